@@ -1,0 +1,15 @@
+#pragma once
+// The one error type of the game: loading and fitting raise it with the text the player sees.
+
+#include <stdexcept>
+#include <string>
+
+class EQdrError : public std::runtime_error {
+  public:
+    explicit EQdrError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Messages raised by arithmetic faults, checked before they would happen.
+inline constexpr const char* kMsgDivisionByZero = "Division by zero";
+inline constexpr const char* kMsgInvalidFloatOp = "Invalid floating point operation";
+inline constexpr const char* kMsgFloatDivisionByZero = "Floating point division by zero";

@@ -1,0 +1,352 @@
+#include "pictures/FastDib.h"
+
+#include "core/QdrError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool IsKnownDepth(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
+
+int BytesPerPixel(const TFastDIB& dib) {
+    return dib.Bpp() / 8;
+}
+
+bool IsTrueColor(const TFastDIB& dib) {
+    return dib.Bpp() == 24 || dib.Bpp() == 32;
+}
+
+void RequireTrueColor(const TFastDIB& dib, const char* what) {
+    if (!IsTrueColor(dib) && !dib.IsEmpty())
+        throw EQdrError(std::string(what) + " needs an image of 24 or 32 bits per pixel");
+}
+
+// Writes one pixel of a 24- or 32-bit row; at 32 bits the fourth byte is set opaque.
+inline void PutPixel(uint8_t* p, int bytesPerPixel, uint8_t b, uint8_t g, uint8_t r) {
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
+    if (bytesPerPixel == 4)
+        p[3] = 0xFF;
+}
+
+} // namespace
+
+int64_t DibBytesPerLine(int64_t width, int bpp) {
+    return ((width * bpp + 31) / 32) * 4;
+}
+
+uint8_t WidenChannel(uint32_t v, int n) {
+    if (n > 8)
+        return uint8_t(v >> (n - 8));
+    return uint8_t((((v + 1) << (8 - n)) - 1) & 0xFF);
+}
+
+void TFastDIB::SetSize(int width, int height, int bpp) {
+    if (width == FWidth && height == FHeight && bpp == FBpp)
+        return;
+    if (width < 0 || height < 0)
+        throw EQdrError("Image size " + std::to_string(width) + " x " + std::to_string(height) +
+                        " is not valid");
+    if (!IsKnownDepth(bpp))
+        throw EQdrError("Images of " + std::to_string(bpp) + " bits per pixel are not supported");
+    if (int64_t(width) * int64_t(height) > kMaxDibPixels)
+        throw EQdrError("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels is larger than the " + std::to_string(kMaxDibPixels / 1000000) +
+                        " megapixels the game can hold");
+    const int64_t bytesPerLine = DibBytesPerLine(width, bpp);
+    const size_t size = size_t(bytesPerLine) * size_t(height);
+    std::unique_ptr<uint8_t, TFreeDeleter> bits;
+    if (size > 0) {
+        // calloc hands out large blocks as fresh zero pages, so black costs nothing here.
+        bits.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+        if (!bits)
+            throw EQdrError("Out of memory");
+    }
+    std::vector<TRGBQuad> colors(bpp <= 8 ? size_t(1) << bpp : 0);
+    FBits = std::move(bits);
+    FColors = std::move(colors);
+    FWidth = width;
+    FHeight = height;
+    FBpp = bpp;
+    FBytesPerLine = int(bytesPerLine);
+    FRedBits = FGreenBits = FBlueBits = 5;
+}
+
+void TFastDIB::SetBitFields(int redBits, int greenBits, int blueBits) {
+    // A 16-bit pixel holds at most sixteen bits of channels.
+    if (redBits < 0 || greenBits < 0 || blueBits < 0 || redBits + greenBits + blueBits > 16)
+        throw EQdrError("Channel widths " + std::to_string(redBits) + "-" +
+                        std::to_string(greenBits) + "-" + std::to_string(blueBits) +
+                        " do not fit a 16-bit pixel");
+    FRedBits = redBits;
+    FGreenBits = greenBits;
+    FBlueBits = blueBits;
+}
+
+TColor TFastDIB::Pixel(int x, int y) const {
+    const uint8_t* row = Scanline(y);
+    auto fromTable = [this](unsigned index) -> TColor {
+        if (index >= FColors.size())
+            return 0;
+        const TRGBQuad& q = FColors[index];
+        return RGBColor(q.Red, q.Green, q.Blue);
+    };
+    switch (FBpp) {
+    case 1:
+        return fromTable((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4:
+        return fromTable((x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
+    case 8:
+        return fromTable(row[x]);
+    case 16: {
+        const uint32_t v = uint32_t(row[2 * x]) | (uint32_t(row[2 * x + 1]) << 8);
+        const uint32_t b = v & ((1u << FBlueBits) - 1);
+        const uint32_t g = (v >> FBlueBits) & ((1u << FGreenBits) - 1);
+        const uint32_t r = (v >> (FBlueBits + FGreenBits)) & ((1u << FRedBits) - 1);
+        return RGBColor(WidenChannel(r, FRedBits), WidenChannel(g, FGreenBits),
+                        WidenChannel(b, FBlueBits));
+    }
+    default: {
+        const uint8_t* p = row + size_t(x) * (FBpp / 8);
+        return RGBColor(p[2], p[1], p[0]);
+    }
+    }
+}
+
+void TFastDIB::SetPixel(int x, int y, TColor c) {
+    RequireTrueColor(*this, "SetPixel");
+    PutPixel(Scanline(y) + size_t(x) * (FBpp / 8), FBpp / 8, ColorBlue(c), ColorGreen(c),
+             ColorRed(c));
+}
+
+void TFastDIB::Fill(TColor c) {
+    RequireTrueColor(*this, "Fill");
+    if (IsEmpty())
+        return;
+    const int bpp = FBpp / 8;
+    uint8_t* first = Scanline(0);
+    for (int x = 0; x < FWidth; ++x)
+        PutPixel(first + size_t(x) * bpp, bpp, ColorBlue(c), ColorGreen(c), ColorRed(c));
+    for (int y = 1; y < FHeight; ++y)
+        std::memcpy(Scanline(y), first, size_t(FWidth) * bpp);
+}
+
+void TFastDIB::CopyFrom(const TFastDIB& src) {
+    if (&src == this)
+        return;
+    TFastDIB copy;
+    copy.SetSize(src.FWidth, src.FHeight, src.FBpp == 0 ? 24 : src.FBpp);
+    copy.FBpp = src.FBpp;
+    if (src.SizeImage() > 0)
+        std::memcpy(copy.Bits(), src.Bits(), src.SizeImage());
+    copy.FColors = src.FColors;
+    copy.SetBitFields(src.FRedBits, src.FGreenBits, src.FBlueBits);
+    Swap(copy);
+}
+
+void TFastDIB::ConvertTo24() {
+    if (FBpp >= 24)
+        return;
+    TFastDIB out;
+    out.SetSize(FWidth, FHeight, 24);
+    if (!IsEmpty()) {
+        // Per-pixel colours come from a table: the colour table itself, or the three widened
+        // channels of a 16-bit pixel.
+        uint8_t blue16[64], green16[64], red16[64];
+        if (FBpp == 16) {
+            for (uint32_t v = 0; v < 64; ++v) {
+                blue16[v] = WidenChannel(v, FBlueBits);
+                green16[v] = WidenChannel(v, FGreenBits);
+                red16[v] = WidenChannel(v, FRedBits);
+            }
+        }
+        const bool wideChannels = FBlueBits > 6 || FGreenBits > 6 || FRedBits > 6;
+        for (int y = 0; y < FHeight; ++y) {
+            uint8_t* d = out.Scanline(y);
+            if (FBpp == 16 && !wideChannels) {
+                const uint8_t* s = Scanline(y);
+                const uint32_t bm = (1u << FBlueBits) - 1, gm = (1u << FGreenBits) - 1,
+                               rm = (1u << FRedBits) - 1;
+                for (int x = 0; x < FWidth; ++x, d += 3) {
+                    const uint32_t v = uint32_t(s[2 * x]) | (uint32_t(s[2 * x + 1]) << 8);
+                    d[0] = blue16[v & bm];
+                    d[1] = green16[(v >> FBlueBits) & gm];
+                    d[2] = red16[(v >> (FBlueBits + FGreenBits)) & rm];
+                }
+            } else {
+                for (int x = 0; x < FWidth; ++x, d += 3) {
+                    const TColor c = Pixel(x, y);
+                    d[0] = ColorBlue(c);
+                    d[1] = ColorGreen(c);
+                    d[2] = ColorRed(c);
+                }
+            }
+        }
+    }
+    Swap(out);
+}
+
+void TFastDIB::Swap(TFastDIB& other) noexcept {
+    std::swap(FWidth, other.FWidth);
+    std::swap(FHeight, other.FHeight);
+    std::swap(FBpp, other.FBpp);
+    std::swap(FBytesPerLine, other.FBytesPerLine);
+    std::swap(FRedBits, other.FRedBits);
+    std::swap(FGreenBits, other.FGreenBits);
+    std::swap(FBlueBits, other.FBlueBits);
+    std::swap(FBits, other.FBits);
+    std::swap(FColors, other.FColors);
+}
+
+void CopyRect(TFastDIB& dst, int dx, int dy, int w, int h, const TFastDIB& src, int sx, int sy) {
+    RequireTrueColor(dst, "CopyRect");
+    RequireTrueColor(src, "CopyRect");
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    w = std::min({w, dst.Width() - dx, src.Width() - sx});
+    h = std::min({h, dst.Height() - dy, src.Height() - sy});
+    if (w <= 0 || h <= 0)
+        return;
+    const int db = BytesPerPixel(dst), sb = BytesPerPixel(src);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* d = dst.Scanline(dy + y) + size_t(dx) * db;
+        const uint8_t* s = src.Scanline(sy + y) + size_t(sx) * sb;
+        if (db == sb) {
+            std::memcpy(d, s, size_t(w) * db);
+        } else {
+            for (int x = 0; x < w; ++x, d += db, s += sb)
+                PutPixel(d, db, s[0], s[1], s[2]);
+        }
+    }
+}
+
+void Draw(TFastDIB& dst, int x, int y, const TFastDIB& src) {
+    CopyRect(dst, x, y, src.Width(), src.Height(), src, 0, 0);
+}
+
+void FillRect(TFastDIB& dst, const TRect& r, TColor c) {
+    RequireTrueColor(dst, "FillRect");
+    const int left = std::max(r.Left, 0), top = std::max(r.Top, 0);
+    const int right = std::min(r.Right, dst.Width()), bottom = std::min(r.Bottom, dst.Height());
+    if (left >= right || top >= bottom)
+        return;
+    const int bpp = BytesPerPixel(dst);
+    uint8_t* first = dst.Scanline(top) + size_t(left) * bpp;
+    for (int x = 0; x < right - left; ++x)
+        PutPixel(first + size_t(x) * bpp, bpp, ColorBlue(c), ColorGreen(c), ColorRed(c));
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(dst.Scanline(y) + size_t(left) * bpp, first, size_t(right - left) * bpp);
+}
+
+void FrameRect(TFastDIB& dst, const TRect& r, TColor c) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top)
+        return;
+    FillRect(dst, {r.Left, r.Top, r.Right, r.Top + 1}, c);
+    FillRect(dst, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, c);
+    FillRect(dst, {r.Left, r.Top, r.Left + 1, r.Bottom}, c);
+    FillRect(dst, {r.Right - 1, r.Top, r.Right, r.Bottom}, c);
+}
+
+void PolyLine(TFastDIB& dst, const TPoint* points, int count, TColor c) {
+    RequireTrueColor(dst, "PolyLine");
+    const int bpp = BytesPerPixel(dst);
+    auto plot = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < dst.Width() && y < dst.Height())
+            PutPixel(dst.Scanline(y) + size_t(x) * bpp, bpp, ColorBlue(c), ColorGreen(c),
+                     ColorRed(c));
+    };
+    // Each segment stops one pixel short of its end point, which the next segment starts on.
+    for (int i = 0; i + 1 < count; ++i) {
+        int x = points[i].X, y = points[i].Y;
+        const int x1 = points[i + 1].X, y1 = points[i + 1].Y;
+        const int ddx = std::abs(x1 - x), ddy = -std::abs(y1 - y);
+        const int stepX = x < x1 ? 1 : -1, stepY = y < y1 ? 1 : -1;
+        int err = ddx + ddy;
+        while (x != x1 || y != y1) {
+            plot(x, y);
+            const int e2 = 2 * err;
+            if (e2 >= ddy) {
+                err += ddy;
+                x += stepX;
+            }
+            if (e2 <= ddx) {
+                err += ddx;
+                y += stepY;
+            }
+        }
+    }
+}
+
+void Resample(const TFastDIB& src, TFastDIB& dst) {
+    if (src.Bpp() != dst.Bpp() || !IsTrueColor(src))
+        throw EQdrError("Resample needs two images of the same depth, 24 or 32 bits per pixel");
+    const int64_t sw = src.Width(), sh = src.Height();
+    const int64_t dw = dst.Width(), dh = dst.Height();
+    if (dw == 0 || dh == 0)
+        throw EQdrError(kMsgDivisionByZero);
+    if (sw == 0 || sh == 0)
+        return;
+    const int bpp = BytesPerPixel(src);
+    const int64_t stepX = ((sw - 1) * 65536) / dw;
+    const int64_t stepY = ((sh - 1) * 65536) / dh;
+
+    // Per destination column: the left source column, its right neighbour and the fraction.
+    const size_t columns = static_cast<size_t>(dw);
+    std::vector<uint32_t> colLeft(columns), colRight(columns), colFrac(columns);
+    for (int64_t i = 0; i < dw; ++i) {
+        const int64_t x = i * stepX;
+        colLeft[size_t(i)] = uint32_t(x >> 16) * uint32_t(bpp);
+        colRight[size_t(i)] = uint32_t(std::min<int64_t>((x >> 16) + 1, sw - 1)) * uint32_t(bpp);
+        colFrac[size_t(i)] = uint32_t(x & 0xFFFF);
+    }
+    // Rows count from the bottom here; storage rows count from the top.
+    for (int64_t j = 0; j < dh; ++j) {
+        const int64_t y = j * stepY;
+        const int64_t rowBelow = y >> 16;
+        const int64_t rowAbove = std::min<int64_t>(rowBelow + 1, sh - 1);
+        const uint32_t fy = uint32_t(y & 0xFFFF);
+        const uint32_t weightBelow = 65536 - fy;
+        const uint32_t weightAbove = fy + 1;
+        const uint8_t* below = src.Scanline(int(sh - 1 - rowBelow));
+        const uint8_t* above = src.Scanline(int(sh - 1 - rowAbove));
+        uint8_t* d = dst.Scanline(int(dh - 1 - j));
+        for (int64_t i = 0; i < dw; ++i, d += bpp) {
+            const uint32_t fx = colFrac[size_t(i)];
+            const uint32_t belowRight = (weightBelow * fx) >> 16;
+            const uint32_t belowLeft = weightBelow - belowRight;
+            const uint32_t aboveRight = (weightAbove * fx) >> 16;
+            const uint32_t aboveLeft = weightAbove - aboveRight;
+            const uint8_t* bl = below + colLeft[size_t(i)];
+            const uint8_t* br = below + colRight[size_t(i)];
+            const uint8_t* al = above + colLeft[size_t(i)];
+            const uint8_t* ar = above + colRight[size_t(i)];
+            for (int k = 0; k < bpp; ++k)
+                d[k] = uint8_t((bl[k] * belowLeft + br[k] * belowRight + al[k] * aboveLeft +
+                                ar[k] * aboveRight) >>
+                               16);
+        }
+    }
+}

@@ -1,0 +1,226 @@
+#include "pictures/JpegReader.h"
+
+#include "core/QdrError.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared before it, and jerror.h needs jpeglib.h.
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+namespace {
+
+// The decoder is fed the file in blocks of this size.
+constexpr size_t kSourceBlockSize = 4096;
+// Colours asked of the quantiser, leaving room for the system colours of a 256-colour palette.
+constexpr int kQuantizedColors = 236;
+
+// Handed to the decoder in place of the missing rest of a file that ends early, so that it
+// finishes the picture with what it has.
+const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+// libjpeg reports fatal errors through error_exit, which must not return. It jumps back to the
+// C++ frame that made the call (TJpegDecompressor::Guard), and only there does the error become an
+// exception: an exception must never unwind through libjpeg's C frames.
+struct TErrorManager {
+    jpeg_error_mgr Pub; // first, so that cinfo->err leads back here
+    std::jmp_buf Jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<TErrorManager*>(cinfo->err)->Jump, 1);
+}
+
+// Warnings and trace messages are ignored: a damaged file still gives whatever picture the
+// decoder can make of it.
+void EmitMessage(j_common_ptr, int) {}
+void OutputMessage(j_common_ptr) {}
+
+// Reads the file held in memory. Blocks point straight into the caller's buffer.
+struct TMemorySource {
+    jpeg_source_mgr Pub; // first, so that cinfo->src leads back here
+    const uint8_t* Data;
+    size_t Size;
+    size_t Position; // first byte not yet handed to the decoder
+    bool StartOfFile;
+};
+
+TMemorySource& SourceOf(j_decompress_ptr cinfo) {
+    return *reinterpret_cast<TMemorySource*>(cinfo->src);
+}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    TMemorySource& src = SourceOf(cinfo);
+    if (src.Position >= src.Size) {
+        if (src.StartOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src.Pub.next_input_byte = kFakeEndOfImage;
+        src.Pub.bytes_in_buffer = sizeof(kFakeEndOfImage);
+        return TRUE;
+    }
+    const size_t count = std::min(kSourceBlockSize, src.Size - src.Position);
+    src.Pub.next_input_byte = src.Data + src.Position;
+    src.Pub.bytes_in_buffer = count;
+    src.Position += count;
+    src.StartOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long numBytes) {
+    if (numBytes <= 0)
+        return;
+    TMemorySource& src = SourceOf(cinfo);
+    const size_t skip = size_t(numBytes);
+    if (skip <= src.Pub.bytes_in_buffer) {
+        src.Pub.next_input_byte += skip;
+        src.Pub.bytes_in_buffer -= skip;
+        return;
+    }
+    // The skip leaves the current block: step over the rest in the file itself, stopping at its
+    // end. The next read then fetches a new block (or the end-of-image marker).
+    const size_t beyondBlock = skip - src.Pub.bytes_in_buffer;
+    src.Position += std::min(beyondBlock, src.Size - std::min(src.Position, src.Size));
+    src.Pub.next_input_byte += src.Pub.bytes_in_buffer;
+    src.Pub.bytes_in_buffer = 0;
+}
+
+[[noreturn]] void ThrowJpegError(int installedCode) {
+    throw EQdrError("JPEG error #" + std::to_string(JpegMessageCode61(installedCode)));
+}
+
+// One decompressor with its error manager and source; destroyed with everything libjpeg
+// allocated for it on every way out.
+class TJpegDecompressor {
+  public:
+    TJpegDecompressor(const uint8_t* data, size_t size) {
+        FInfo.err = jpeg_std_error(&FErrors.Pub);
+        FErrors.Pub.error_exit = ErrorExit;
+        FErrors.Pub.emit_message = EmitMessage;
+        FErrors.Pub.output_message = OutputMessage;
+        FSource.Pub.init_source = InitSource;
+        FSource.Pub.fill_input_buffer = FillInputBuffer;
+        FSource.Pub.skip_input_data = SkipInputData;
+        FSource.Pub.resync_to_restart = jpeg_resync_to_restart;
+        FSource.Pub.term_source = TermSource;
+        FSource.Data = data;
+        FSource.Size = size;
+        FSource.StartOfFile = true;
+    }
+    // Also right after a failed creation: the structure starts zeroed, so there is then nothing
+    // or only the memory manager to free.
+    ~TJpegDecompressor() { jpeg_destroy_decompress(&FInfo); }
+    TJpegDecompressor(const TJpegDecompressor&) = delete;
+    TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
+
+    void Create() {
+        Guard([this] { jpeg_create_decompress(&FInfo); });
+        FInfo.src = &FSource.Pub;
+    }
+
+    jpeg_decompress_struct& Info() { return FInfo; }
+
+    // Runs libjpeg calls; a fatal error of the library leaves as EQdrError. longjmp skips the
+    // frame of fn, so fn keeps no local that needs destroying.
+    template <typename Fn> void Guard(Fn fn) {
+        if (setjmp(FErrors.Jump) != 0)
+            ThrowJpegError(FErrors.Pub.msg_code);
+        fn();
+    }
+
+  private:
+    jpeg_decompress_struct FInfo{};
+    TErrorManager FErrors{};
+    TMemorySource FSource{};
+};
+
+// Four-component rows as 24-bit blue, green, red. Adobe's programs store the components
+// inverted (0 is full ink) and say so with their marker.
+void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, size_t width, bool adobeInverted) {
+    for (size_t x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        const unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (adobeInverted) {
+            bgr[0] = uint8_t(y * k / 255);
+            bgr[1] = uint8_t(m * k / 255);
+            bgr[2] = uint8_t(c * k / 255);
+        } else {
+            bgr[0] = uint8_t((255 - y) * (255 - k) / 255);
+            bgr[1] = uint8_t((255 - m) * (255 - k) / 255);
+            bgr[2] = uint8_t((255 - c) * (255 - k) / 255);
+        }
+    }
+}
+
+} // namespace
+
+void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll) {
+    TJpegDecompressor decoder(data, size);
+    decoder.Create();
+    jpeg_decompress_struct& info = decoder.Info();
+    decoder.Guard([&info] { jpeg_read_header(&info, TRUE); });
+
+    const bool gray = info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool fourComponents =
+        info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (gray || (quantizeAll && !fourComponents)) {
+        // The quantiser's colour table holds red, green, blue; it is reordered below.
+        if (!gray)
+            info.out_color_space = JCS_RGB;
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = kQuantizedColors;
+    } else if (fourComponents) {
+        // libjpeg delivers four-component files only as CMYK; they are converted row by row.
+        // Its quantisers take no CMYK, so such a file stays at 24 bits even on a low-colour
+        // display.
+        info.out_color_space = JCS_CMYK;
+    } else {
+        // Rows come out in the image's own order and go straight into its rows.
+        info.out_color_space = JCS_EXT_BGR;
+    }
+    const bool quantized = info.quantize_colors;
+
+    // The picture is allocated before the decoder sets up its own buffers, so a picture the game
+    // refuses to hold costs nothing; an exception from here on still destroys the decoder.
+    decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
+    TFastDIB picture;
+    picture.SetSize(int(info.output_width), int(info.output_height), quantized ? 8 : 24);
+    std::vector<JSAMPLE> cmykRow(fourComponents ? size_t(info.output_width) * 4 : 0);
+
+    decoder.Guard([&info] { jpeg_start_decompress(&info); });
+    const bool adobeInverted = info.saw_Adobe_marker;
+    decoder.Guard([&] {
+        while (info.output_scanline < info.output_height) {
+            uint8_t* target = picture.Scanline(int(info.output_scanline));
+            JSAMPROW row = fourComponents ? cmykRow.data() : target;
+            jpeg_read_scanlines(&info, &row, 1);
+            if (fourComponents)
+                CmykToBgr(cmykRow.data(), target, info.output_width, adobeInverted);
+        }
+    });
+
+    if (quantized) {
+        // The table lives in the decoder's memory until finish_decompress: copy it first.
+        // SetSize left every entry black, so entries past the quantiser's stay black.
+        std::vector<TRGBQuad>& colors = picture.Colors();
+        const int count = std::min(info.actual_number_of_colors, int(colors.size()));
+        for (int i = 0; i < count; ++i) {
+            TRGBQuad& q = colors[size_t(i)];
+            if (info.out_color_components == 1) {
+                q.Blue = q.Green = q.Red = info.colormap[0][i];
+            } else {
+                q.Red = info.colormap[0][i];
+                q.Green = info.colormap[1][i];
+                q.Blue = info.colormap[2][i];
+            }
+        }
+    }
+    decoder.Guard([&info] { jpeg_finish_decompress(&info); });
+    dib.Swap(picture);
+}

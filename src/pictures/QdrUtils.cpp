@@ -1,0 +1,310 @@
+#include "pictures/QdrUtils.h"
+
+#include "core/QdrError.h"
+#include "pictures/BmpReader.h"
+#include "pictures/JpegReader.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kPathSeparator = '/';
+
+// File names are bytes. Valid UTF-8 is read as such; every byte that is not part of a valid
+// sequence stands for a private-use character of its own, so that two names that differ only in
+// such bytes never collate as one.
+QString CollationText(const std::string& s) {
+    QString out;
+    out.reserve(int(s.size()));
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        int len = 0;
+        char32_t cp = 0, min = 0;
+        if (b < 0x80) {
+            len = 1;
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            len = 2;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4;
+            cp = b & 0x07;
+            min = 0x10000;
+        }
+        bool valid = len > 0 && i + size_t(len) <= n;
+        for (int k = 1; valid && k < len; ++k) {
+            if ((p[i + size_t(k)] & 0xC0) != 0x80)
+                valid = false;
+            else
+                cp = (cp << 6) | (p[i + size_t(k)] & 0x3F);
+        }
+        valid = valid && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!valid) {
+            out.append(QChar(char16_t(0xF700 + b)));
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out.append(QChar(QChar::highSurrogate(cp)));
+            out.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            out.append(QChar(char16_t(cp)));
+        }
+        i += size_t(len);
+    }
+    return out;
+}
+
+bool LowColor = false;
+
+[[noreturn]] void RaiseFileError(const char* what, const std::string& fileName) {
+    throw EQdrError(std::string(what) + " " + fileName);
+}
+
+} // namespace
+
+// --- Picture library ---
+
+namespace {
+// The user's locale; under the C locale Qt would compare code points, so the root collation
+// (which English uses) stands in for it.
+QLocale CollationLocale() {
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
+}
+} // namespace
+
+struct TPictureList::TCollation {
+    QCollator Collator;
+    TCollation() : Collator(CollationLocale()) { Collator.setCaseSensitivity(Qt::CaseInsensitive); }
+};
+
+TPictureList::TPictureList() : FCollation(std::make_unique<TCollation>()) {}
+TPictureList::~TPictureList() = default;
+
+int TPictureList::Compare(const std::string& a, const std::string& b) const {
+    return FCollation->Collator.compare(CollationText(a), CollationText(b));
+}
+
+int TPictureList::Add(const std::string& path) {
+    const QString key = CollationText(path);
+    int lo = 0, hi = Count() - 1;
+    bool found = false;
+    while (lo <= hi) {
+        const int middle = (lo + hi) / 2;
+        const int c = FCollation->Collator.compare(CollationText(FItems[size_t(middle)]), key);
+        if (c < 0) {
+            lo = middle + 1;
+        } else {
+            hi = middle - 1;
+            if (c == 0) {
+                found = true;
+                lo = middle;
+            }
+        }
+    }
+    if (!found)
+        FItems.insert(FItems.begin() + lo, path);
+    return lo;
+}
+
+TPictureList& PictureList() {
+    static TPictureList list;
+    return list;
+}
+
+std::string PictureFolder() {
+    // The real path of the executable, so that a link to it still finds the pictures.
+    std::string exe(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
+    if (n <= 0 || size_t(n) >= exe.size())
+        return std::string("Images") + kPathSeparator;
+    exe.resize(size_t(n));
+    return exe.substr(0, exe.rfind(kPathSeparator) + 1) + "Images" + kPathSeparator;
+}
+
+void ScanPictureFolder() {
+    ScanPictureFolder(PictureList(), PictureFolder());
+}
+
+void ScanPictureFolder(TPictureList& list, const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::string base = folder;
+    if (!base.empty() && base.back() != kPathSeparator)
+        base += kPathSeparator;
+    while (const dirent* entry = readdir(dir)) {
+        // One level deep: folders are not pictures, whatever their names.
+        if (entry->d_type == DT_DIR)
+            continue;
+        if (IsPictureFileName(entry->d_name))
+            list.Add(base + entry->d_name);
+    }
+    closedir(dir);
+}
+
+std::string FileExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find(kPathSeparator, dot) != std::string::npos)
+        return std::string();
+    return name.substr(dot);
+}
+
+namespace {
+std::string LowerCase(const std::string& s) {
+    return QString::fromUtf8(s.data(), int(s.size())).toLower().toStdString();
+}
+} // namespace
+
+bool IsPictureFileName(const std::string& name) {
+    const std::string ext = LowerCase(FileExtension(name));
+    return ext == ".bmp" || ext == ".dib" || ext == ".jpg" || ext == ".jpeg";
+}
+
+std::string PictureDisplayName(const std::string& path) {
+    const size_t slash = path.rfind(kPathSeparator);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.substr(0, name.size() - FileExtension(name).size());
+}
+
+// --- Loading and fitting ---
+
+void SetLowColorDisplay(bool lowColor) {
+    LowColor = lowColor;
+}
+bool LowColorDisplay() {
+    return LowColor;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+    // Non-blocking, so that a named pipe given as a picture cannot stall the game.
+    const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        RaiseFileError("Cannot open file", fileName);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        RaiseFileError("Cannot open file", fileName);
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(size_t(st.st_size));
+        size_t have = 0;
+        for (;;) {
+            if (have == bytes.size())
+                bytes.resize(have + 65536);
+            const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                RaiseFileError("Cannot read file", fileName);
+            if (n == 0)
+                break;
+            have += size_t(n);
+        }
+        bytes.resize(have);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+    close(fd);
+    return bytes;
+}
+
+void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    ReadJpeg(bytes.data(), bytes.size(), dib, LowColorDisplay());
+}
+
+void LoadPicture(const std::string& fileName, TFastDIB& dib) {
+    try {
+        const std::string ext = LowerCase(FileExtension(fileName));
+        if (ext == ".jpg" || ext == ".jpeg") {
+            LoadJpegPicture(dib, fileName);
+        } else if (ext == ".bmp" || ext == ".dib") {
+            const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+            try {
+                ReadBmp(bytes.data(), bytes.size(), dib);
+            } catch (const EQdrError& e) {
+                throw EQdrError("The picture " + fileName + " cannot be read: " + e.what());
+            }
+        }
+        if (dib.Bpp() < 24)
+            dib.ConvertTo24();
+    } catch (const std::bad_alloc&) {
+        throw EQdrError("Out of memory");
+    }
+}
+
+void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight) {
+    int w = dib.Width(), h = dib.Height();
+    // The ratio is formed at extended precision and kept as a double; each product or quotient
+    // with a side of the box is formed at extended precision again and truncated. Faults that
+    // the division would raise are checked for first.
+    using Extended = long double;
+    if (h < w) {
+        if (h == 0)
+            throw EQdrError(kMsgFloatDivisionByZero);
+        const double ratio = static_cast<double>(Extended(w) / Extended(h));
+        if (w > maxWidth) {
+            w = maxWidth;
+            h = static_cast<int>(Extended(maxWidth) / Extended(ratio));
+        }
+        if (h > maxHeight) {
+            h = maxHeight;
+            w = static_cast<int>(Extended(maxHeight) * Extended(ratio));
+        }
+    } else {
+        if (w == 0)
+            throw EQdrError(h == 0 ? kMsgInvalidFloatOp : kMsgFloatDivisionByZero);
+        const double ratio = static_cast<double>(Extended(h) / Extended(w));
+        if (h > maxHeight) {
+            h = maxHeight;
+            w = static_cast<int>(Extended(maxHeight) / Extended(ratio));
+        }
+        if (w > maxWidth) {
+            w = maxWidth;
+            h = static_cast<int>(Extended(maxWidth) * Extended(ratio));
+        }
+    }
+    if (w == dib.Width() && h == dib.Height())
+        return;
+    // The resampling steps divide by the new sides.
+    if (w == 0 || h == 0)
+        throw EQdrError(kMsgDivisionByZero);
+    try {
+        TFastDIB fitted;
+        fitted.SetSize(w, h, dib.Bpp());
+        Resample(dib, fitted);
+        dib.Swap(fitted);
+    } catch (const std::bad_alloc&) {
+        throw EQdrError("Out of memory");
+    }
+}
+
+void DrawPreview(TFastDIB& surface, TFastDIB& picture, TColor background) {
+    FitPicture(picture, surface.Width(), surface.Height());
+    // Both differences are 0 or more after the fit, so the halves are the lower half of an odd one.
+    const int x = (surface.Width() - picture.Width()) / 2;
+    const int y = (surface.Height() - picture.Height()) / 2;
+    FillRect(surface, {0, 0, surface.Width(), surface.Height()}, background);
+    Draw(surface, x, y, picture);
+}

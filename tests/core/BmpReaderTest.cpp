@@ -1,0 +1,696 @@
+#include "pictures/BmpReader.h"
+#include "core/QdrError.h"
+#include "support/BmpBuilder.h"
+#include "writers/PictureWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using TRows = std::vector<std::vector<uint32_t>>;
+
+constexpr uint32_t kMask565[3] = {0xF800, 0x07E0, 0x001F};
+constexpr uint32_t kMask555[3] = {0x7C00, 0x03E0, 0x001F};
+constexpr uint32_t kMask444[3] = {0x0F00, 0x00F0, 0x000F};
+constexpr uint32_t kMask888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+constexpr uint32_t kMask101010[3] = {0x3FF00000, 0x000FFC00, 0x000003FF};
+
+TBmpFixture Fixture(int infoSize, int32_t width, int32_t height, int bpp) {
+    TBmpFixture s;
+    s.InfoSize = infoSize;
+    s.Width = width;
+    s.Height = height;
+    s.Bpp = bpp;
+    return s;
+}
+
+TBmpFixture WithMasks(TBmpFixture s, const uint32_t (&masks)[3]) {
+    s.Compression = 3;
+    s.WriteMasks = true;
+    s.RedMask = masks[0];
+    s.GreenMask = masks[1];
+    s.BlueMask = masks[2];
+    return s;
+}
+
+// The pictures each variant is written with, top row first.
+const TRows kIndex1 = {{1, 0, 1}, {0, 1, 1}};
+const TRows kIndex4 = {{5, 0, 12}, {9, 3, 11}};
+const TRows kIndex8 = {{0, 200, 255}, {17, 1, 128}};
+const TRows kRgb24 = {{0x000000, 0xFFFFFF, 0xFF0000}, {0x00FF00, 0x0000FF, 0x123456}};
+
+std::vector<TColor> ThroughTable(const TRows& rows, const std::vector<TRGBQuad>& colors) {
+    std::vector<TColor> out;
+    for (const auto& row : rows)
+        for (uint32_t index : row)
+            out.push_back(index < colors.size() ? QuadColor(colors[index]) : 0);
+    return out;
+}
+
+std::vector<TColor> AsRgb(const TRows& rows) {
+    std::vector<TColor> out;
+    for (const auto& row : rows)
+        for (uint32_t v : row)
+            out.push_back(RGBColor(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)));
+    return out;
+}
+
+// The table a decoded image must carry: the file's entries, black up to 2^bpp.
+std::vector<TRGBQuad> FullTable(std::vector<TRGBQuad> written, int bpp) {
+    written.resize(size_t(1) << bpp);
+    return written;
+}
+
+std::vector<TColor> Pixels(const TFastDIB& dib) {
+    std::vector<TColor> out;
+    for (int y = 0; y < dib.Height(); ++y)
+        for (int x = 0; x < dib.Width(); ++x)
+            out.push_back(dib.Pixel(x, y));
+    return out;
+}
+
+std::string ColorText(TColor c) {
+    return "(" + std::to_string(ColorRed(c)) + "," + std::to_string(ColorGreen(c)) + "," +
+           std::to_string(ColorBlue(c)) + ")";
+}
+
+// Compares the picture pixel by pixel and names the first pixels that differ.
+::testing::AssertionResult SamePixels(const TFastDIB& dib, const std::vector<TColor>& expected) {
+    const std::vector<TColor> actual = Pixels(dib);
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << actual.size() << " pixels, expected " << expected.size();
+    std::string diffs;
+    int count = 0;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (actual[i] != expected[i] && count++ < 8)
+            diffs += " (" + std::to_string(i % size_t(dib.Width())) + "," +
+                     std::to_string(i / size_t(dib.Width())) + ") is " + ColorText(actual[i]) +
+                     " not " + ColorText(expected[i]) + ";";
+    }
+    if (count > 0)
+        return ::testing::AssertionFailure() << count << " pixels differ:" << diffs;
+    return ::testing::AssertionSuccess();
+}
+
+bool SameTable(const std::vector<TRGBQuad>& a, const std::vector<TRGBQuad>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].Red != b[i].Red || a[i].Green != b[i].Green || a[i].Blue != b[i].Blue)
+            return false;
+    return true;
+}
+
+// --- Every variant decodes to its picture ---
+
+struct TDecodeCase {
+    std::string Name;
+    std::vector<uint8_t> File;
+    int Width;
+    int Height;
+    int Bpp;
+    std::vector<TColor> Expected;
+    // Checked when not empty.
+    std::vector<TRGBQuad> Table;
+    // Channel widths (red, green, blue) of a 16-bit result.
+    int Bits[3] = {5, 5, 5};
+};
+
+TDecodeCase Indexed(std::string name, TBmpFixture s, const TRows& rows, size_t tableSize) {
+    s.Colors = DistinctColors(tableSize);
+    s.Pixels = PackBmpRows(rows, s.Bpp, s.Height < 0);
+    const int height = s.Height < 0 ? -s.Height : s.Height;
+    TDecodeCase c{std::move(name), BuildBmp(s), s.Width, height, s.Bpp, {}, {}};
+    c.Table = FullTable(s.Colors, s.Bpp);
+    c.Expected = ThroughTable(rows, c.Table);
+    return c;
+}
+
+TDecodeCase Direct(std::string name, TBmpFixture s, const TRows& rows, int bpp,
+                   std::vector<TColor> expected) {
+    s.Pixels = PackBmpRows(rows, s.Bpp, s.Height < 0);
+    const int height = s.Height < 0 ? -s.Height : s.Height;
+    return TDecodeCase{std::move(name), BuildBmp(s), s.Width, height, bpp, std::move(expected), {}};
+}
+
+TDecodeCase With16(TDecodeCase c, int r, int g, int b) {
+    c.Bits[0] = r;
+    c.Bits[1] = g;
+    c.Bits[2] = b;
+    return c;
+}
+
+// 16-bit pictures: black, white, the three primaries and one middle value.
+const TRows k555 = {{0x0000, 0x7FFF, 0x7C00}, {0x03E0, 0x001F, 0x4210}};
+const std::vector<TColor> k555Colors = {RGBColor(7, 7, 7),   RGBColor(255, 255, 255),
+                                        RGBColor(255, 7, 7), RGBColor(7, 255, 7),
+                                        RGBColor(7, 7, 255), RGBColor(135, 135, 135)};
+const TRows k565 = {{0x0000, 0xFFFF, 0xF800}, {0x07E0, 0x001F, 0x0020}};
+const std::vector<TColor> k565Colors = {RGBColor(7, 3, 7),   RGBColor(255, 255, 255),
+                                        RGBColor(255, 3, 7), RGBColor(7, 255, 7),
+                                        RGBColor(7, 3, 255), RGBColor(7, 7, 7)};
+// The top four bits lie outside every mask and must be ignored.
+const TRows k444 = {{0x0000, 0x0FFF, 0x0F00}, {0x00F0, 0xF00F, 0x0888}};
+const std::vector<TColor> k444Colors = {RGBColor(15, 15, 15),  RGBColor(255, 255, 255),
+                                        RGBColor(255, 15, 15), RGBColor(15, 255, 15),
+                                        RGBColor(15, 15, 255), RGBColor(143, 143, 143)};
+
+// RLE8, 6 x 4, file rows bottom first: literal runs with and without padding, a run past the end
+// of its row (clipped, not wrapped), a jump within a row and across rows, end of line, end of
+// picture with data behind it.
+const std::vector<uint8_t> kRle8Stream = {
+    0x03, 0x05,                         // 5 5 5
+    0x00, 0x03, 0x07, 0x08, 0x09,       // literal 7 8 9
+    0x00,                               // padding
+    0x02, 0x0E,                         // past the row's end
+    0x00, 0x00,                         // end of line
+    0x00, 0x02, 0x03, 0x00,             // jump 3 right
+    0x01, 0x0A,                         // 10 at x 3
+    0x00, 0x02, 0x00, 0x01,             // jump to the next row of the file, x stays 4
+    0x01, 0x0B,                         // 11
+    0x00, 0x00,                         // end of line
+    0x00, 0x04, 0x0C, 0x0D, 0x0C, 0x0D, // literal of even length, no padding
+    0x00, 0x01,                         // end of picture
+    0x02, 0x0F};                        // never read
+const TRows kRle8Picture = {
+    {12, 13, 12, 13, 0, 0}, {0, 0, 0, 0, 11, 0}, {0, 0, 0, 10, 0, 0}, {5, 5, 5, 7, 8, 9}};
+
+// RLE4, 7 x 3: alternating nibbles, literal runs of odd nibble count and odd byte count.
+const std::vector<uint8_t> kRle4Stream = {
+    0x04, 0x12,                   // 1 2 1 2
+    0x00, 0x03, 0x34, 0x50,       // literal 3 4 5 (two bytes, no padding)
+    0x00, 0x00,                   // end of line
+    0x00, 0x05, 0x67, 0x89, 0xA0, // literal 6 7 8 9 10
+    0x00,                         // padding
+    0x00, 0x02, 0x01, 0x01,       // jump: x 6, next row
+    0x03, 0xFE,                   // F at x 6, the rest clipped
+    0x00, 0x01};
+const TRows kRle4Picture = {{0, 0, 0, 0, 0, 0, 15}, {6, 7, 8, 9, 10, 0, 0}, {1, 2, 1, 2, 3, 4, 5}};
+
+// A run past a row's end, a run on the row after the last and a jump far past it: nothing lands
+// outside the picture.
+const std::vector<uint8_t> kRle8PastEnd = {0x02, 0x01,             // 1 1
+                                           0x00, 0x02, 0x01, 0x00, // jump right, past the row's end
+                                           0x01, 0x05,             // clipped
+                                           0x00, 0x00,             // end of line
+                                           0x02, 0x02,             // 2 2
+                                           0x00, 0x02, 0x00, 0xFF, // jump far below the last row
+                                           0x02, 0x04,             // nowhere to go
+                                           0x00, 0x01};
+
+TDecodeCase RunLength(std::string name, int width, int height, int bpp,
+                      const std::vector<uint8_t>& stream, const TRows& picture) {
+    TBmpFixture s = Fixture(40, width, height, bpp);
+    s.Compression = bpp == 8 ? 1 : 2;
+    s.Colors = DistinctColors(size_t(1) << bpp);
+    s.Pixels = stream;
+    TDecodeCase c{std::move(name), BuildBmp(s), width, height, bpp, {}, {}};
+    c.Table = FullTable(s.Colors, bpp);
+    c.Expected = ThroughTable(picture, c.Table);
+    return c;
+}
+
+std::vector<TDecodeCase> DecodeCases() {
+    std::vector<TDecodeCase> cases;
+    cases.push_back(Indexed("Bits1Info40", Fixture(40, 3, 2, 1), kIndex1, 2));
+    cases.push_back(Indexed("Bits1Info12", Fixture(12, 3, 2, 1), kIndex1, 2));
+    cases.push_back(Indexed("Bits4Info40", Fixture(40, 3, 2, 4), kIndex4, 16));
+    cases.push_back(Indexed("Bits4Info12", Fixture(12, 3, 2, 4), kIndex4, 16));
+    {
+        TBmpFixture s = Fixture(40, 3, 2, 4);
+        s.ColorsUsed = 13;
+        cases.push_back(Indexed("Bits4ShortTable", s, kIndex4, 13));
+    }
+    cases.push_back(Indexed("Bits8Info40", Fixture(40, 3, 2, 8), kIndex8, 256));
+    cases.push_back(Indexed("Bits8Info12", Fixture(12, 3, 2, 8), kIndex8, 256));
+    cases.push_back(Indexed("Bits8TopDown", Fixture(40, 3, -2, 8), kIndex8, 256));
+    cases.push_back(Indexed("Bits8Info108", Fixture(108, 3, 2, 8), kIndex8, 256));
+    cases.push_back(Indexed("Bits8Info124TopDown", Fixture(124, 3, -2, 8), kIndex8, 256));
+    {
+        TBmpFixture s = Fixture(40, 3, 2, 8);
+        s.ColorsUsed = 1000;
+        cases.push_back(Indexed("Bits8ColorsUsedAboveTable", s, kIndex8, 256));
+        s = Fixture(40, 3, 2, 8);
+        s.Gap = 10;
+        cases.push_back(Indexed("Bits8GapBeforePixels", s, kIndex8, 256));
+    }
+
+    cases.push_back(Direct("Bits16Plain", Fixture(40, 3, 2, 16), k555, 16, k555Colors));
+    cases.push_back(Direct("Bits16Info12", Fixture(12, 3, 2, 16), k555, 16, k555Colors));
+    cases.push_back(Direct("Bits16TopDown", Fixture(40, 3, -2, 16), k555, 16, k555Colors));
+    cases.push_back(With16(
+        Direct("Bits16Masks565", WithMasks(Fixture(40, 3, 2, 16), kMask565), k565, 16, k565Colors),
+        5, 6, 5));
+    cases.push_back(
+        Direct("Bits16Masks555", WithMasks(Fixture(40, 3, 2, 16), kMask555), k555, 16, k555Colors));
+    cases.push_back(With16(
+        Direct("Bits16Masks444", WithMasks(Fixture(40, 3, 2, 16), kMask444), k444, 16, k444Colors),
+        4, 4, 4));
+    cases.push_back(
+        With16(Direct("Bits16Masks565Info124", WithMasks(Fixture(124, 3, 2, 16), kMask565), k565,
+                      16, k565Colors),
+               5, 6, 5));
+    cases.push_back(
+        With16(Direct("Bits16Masks444Info108", WithMasks(Fixture(108, 3, 2, 16), kMask444), k444,
+                      16, k444Colors),
+               4, 4, 4));
+
+    cases.push_back(Direct("Bits24", Fixture(40, 3, 2, 24), kRgb24, 24, AsRgb(kRgb24)));
+    cases.push_back(Direct("Bits24TopDown", Fixture(40, 3, -2, 24), kRgb24, 24, AsRgb(kRgb24)));
+    cases.push_back(Direct("Bits24Info12", Fixture(12, 3, 2, 24), kRgb24, 24, AsRgb(kRgb24)));
+    cases.push_back(Direct("Bits32", Fixture(40, 3, 2, 32), kRgb24, 32, AsRgb(kRgb24)));
+    cases.push_back(Direct("Bits32TopDown", Fixture(40, 3, -2, 32), kRgb24, 32, AsRgb(kRgb24)));
+    cases.push_back(Direct("Bits32Info12", Fixture(12, 3, 2, 32), kRgb24, 32, AsRgb(kRgb24)));
+    cases.push_back(Direct("Bits32Masks888", WithMasks(Fixture(40, 3, 2, 32), kMask888), kRgb24, 32,
+                           AsRgb(kRgb24)));
+    {
+        // Ten bits a channel keep their top eight.
+        const TRows rows = {{0x3FF00200, 0x000FFC00, 0x00000000},
+                            {0x00000001, 0x10040100, 0x3FFFFFFF}};
+        const std::vector<TColor> colors = {RGBColor(255, 0, 128), RGBColor(0, 255, 0),
+                                            RGBColor(0, 0, 0),     RGBColor(0, 0, 0),
+                                            RGBColor(64, 64, 64),  RGBColor(255, 255, 255)};
+        cases.push_back(Direct("Bits32Masks101010", WithMasks(Fixture(40, 3, 2, 32), kMask101010),
+                               rows, 32, colors));
+        cases.push_back(Direct("Bits32Masks101010Info124",
+                               WithMasks(Fixture(124, 3, -2, 32), kMask101010), rows, 32, colors));
+    }
+    // Narrow channels in a 32-bit pixel widen as at 16 bits.
+    cases.push_back(
+        Direct("Bits32Masks565", WithMasks(Fixture(40, 3, 2, 32), kMask565), k565, 32, k565Colors));
+
+    cases.push_back(RunLength("Rle8", 6, 4, 8, kRle8Stream, kRle8Picture));
+    cases.push_back(RunLength("Rle4", 7, 3, 4, kRle4Stream, kRle4Picture));
+    cases.push_back(RunLength("Rle8PastLastRow", 2, 2, 8, kRle8PastEnd, {{2, 2}, {1, 1}}));
+    {
+        // The file size field ends the coded data after the first run.
+        TDecodeCase c = RunLength(
+            "Rle8FileSizeEndsData", 6, 4, 8, kRle8Stream,
+            {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {5, 5, 5, 0, 0, 0}});
+        PatchLe32(c.File, kBmpFileSizeAt, ReadLe32(c.File, kBmpDataOffsetAt) + 2);
+        cases.push_back(std::move(c));
+        // A file size field beyond the end of the file reads what is there.
+        c = RunLength("Rle8FileSizeBeyondFile", 6, 4, 8, kRle8Stream, kRle8Picture);
+        PatchLe32(c.File, kBmpFileSizeAt, 0xFFFFFFF0);
+        cases.push_back(std::move(c));
+        // A file size field below the data offset leaves no coded data.
+        c = RunLength("Rle8FileSizeBelowOffset", 6, 4, 8, kRle8Stream,
+                      TRows(4, std::vector<uint32_t>(6, 0)));
+        PatchLe32(c.File, kBmpFileSizeAt, 0);
+        cases.push_back(std::move(c));
+    }
+    {
+        // The pixel area is cut short: the bottom row and one pixel of the top row remain.
+        TDecodeCase c = Direct("Bits24CutShort", Fixture(40, 2, 2, 24),
+                               {{0x112233, 0x445566}, {0x778899, 0xAABBCC}}, 24,
+                               {RGBColor(0x11, 0x22, 0x33), 0, RGBColor(0x77, 0x88, 0x99),
+                                RGBColor(0xAA, 0xBB, 0xCC)});
+        c.File.resize(c.File.size() - 5);
+        cases.push_back(std::move(c));
+        // No pixel data at all: the offset is the end of the file.
+        c = Direct("Bits24NoPixelData", Fixture(40, 2, 1, 24), {{0x112233, 0x445566}}, 24, {0, 0});
+        c.File.resize(ReadLe32(c.File, kBmpDataOffsetAt));
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+class BmpDecodeTest : public ::testing::TestWithParam<TDecodeCase> {};
+
+TEST_P(BmpDecodeTest, GivesThePictureUpright) {
+    const TDecodeCase& c = GetParam();
+    TFastDIB dib;
+    // A previous picture of another format must leave no trace.
+    dib.SetSize(1, 1, 16);
+    dib.SetBitFields(4, 4, 4);
+    // An exactly sized copy, so that a read past the end shows under the address sanitizer.
+    const std::vector<uint8_t> file = c.File;
+    ReadBmp(file.data(), file.size(), dib);
+    ASSERT_EQ(dib.Width(), c.Width);
+    ASSERT_EQ(dib.Height(), c.Height);
+    ASSERT_EQ(dib.Bpp(), c.Bpp);
+    EXPECT_TRUE(SamePixels(dib, c.Expected));
+    if (!c.Table.empty()) {
+        EXPECT_TRUE(SameTable(dib.Colors(), c.Table));
+    }
+    if (c.Bpp == 16) {
+        EXPECT_EQ(dib.RedBits(), c.Bits[0]);
+        EXPECT_EQ(dib.GreenBits(), c.Bits[1]);
+        EXPECT_EQ(dib.BlueBits(), c.Bits[2]);
+    }
+    // The game brings every picture to at least 24 bits; the colours must survive it.
+    dib.ConvertTo24();
+    EXPECT_EQ(dib.Bpp(), c.Bpp == 32 ? 32 : 24);
+    EXPECT_TRUE(SamePixels(dib, c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(BmpVariants, BmpDecodeTest, ::testing::ValuesIn(DecodeCases()),
+                         [](const ::testing::TestParamInfo<TDecodeCase>& info) {
+                             return info.param.Name;
+                         });
+
+TEST(BmpDecode, Bits32KeepsItsBytesOrRepacksThemOpaque) {
+    struct TCase {
+        const char* Name;
+        TBmpFixture Spec;
+        std::vector<uint8_t> Bytes;
+    };
+    // Eight bits a channel are taken as they are, fourth byte included; other widths are
+    // widened to eight bits and made opaque.
+    const TCase cases[] = {
+        {"no masks", Fixture(40, 1, 1, 32), {0x56, 0x34, 0x12, 0x7F}},
+        {"masks 8-8-8", WithMasks(Fixture(40, 1, 1, 32), kMask888), {0x56, 0x34, 0x12, 0x7F}},
+        {"masks 5-6-5", WithMasks(Fixture(40, 1, 1, 32), kMask565), {183, 139, 55, 0xFF}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBmpFixture s = c.Spec;
+        s.Pixels = PackBmpRows({{0x7F123456}}, 32);
+        const std::vector<uint8_t> file = BuildBmp(s);
+        TFastDIB dib;
+        ReadBmp(file.data(), file.size(), dib);
+        ASSERT_EQ(dib.Bpp(), 32);
+        EXPECT_EQ(std::vector<uint8_t>(dib.Scanline(0), dib.Scanline(0) + 4), c.Bytes);
+    }
+}
+
+// --- Files the reader cannot take ---
+
+struct TRejectCase {
+    std::string Name;
+    std::vector<uint8_t> File;
+    // A part of the message that says why.
+    std::string Reason;
+};
+
+std::vector<uint8_t> Valid(TBmpFixture s, const TRows& rows) {
+    if (s.Bpp <= 8 && s.Colors.empty())
+        s.Colors = DistinctColors(size_t(1) << s.Bpp);
+    s.Pixels = PackBmpRows(rows, s.Bpp, s.Height < 0);
+    return BuildBmp(s);
+}
+
+std::vector<uint8_t> Patched32(std::vector<uint8_t> file, size_t at, uint32_t value) {
+    PatchLe32(file, at, value);
+    return file;
+}
+
+std::vector<uint8_t> Patched16(std::vector<uint8_t> file, size_t at, uint16_t value) {
+    PatchLe16(file, at, value);
+    return file;
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> file, size_t size) {
+    file.resize(size);
+    return file;
+}
+
+std::vector<TRejectCase> RejectCases() {
+    const std::vector<uint8_t> rgb = Valid(Fixture(40, 3, 2, 24), kRgb24);
+    const std::vector<uint8_t> idx8 = Valid(Fixture(40, 3, 2, 8), kIndex8);
+    const std::vector<uint8_t> idx4 = Valid(Fixture(40, 3, 2, 4), kIndex4);
+    const std::vector<uint8_t> core8 = Valid(Fixture(12, 3, 2, 8), kIndex8);
+    const std::vector<uint8_t> core24 = Valid(Fixture(12, 3, 2, 24), kRgb24);
+    const std::vector<uint8_t> masked16 = Valid(WithMasks(Fixture(40, 3, 2, 16), kMask565), k565);
+    const std::vector<uint8_t> masked32 = Valid(WithMasks(Fixture(40, 3, 2, 32), kMask888), kRgb24);
+    const std::vector<uint8_t> v5 = Valid(Fixture(124, 3, 2, 24), kRgb24);
+
+    std::vector<TRejectCase> cases = {
+        {"EmptyFile", {}, "header is cut short"},
+        {"FileHeaderOnly", Cut(rgb, 14), "header is cut short"},
+        {"InfoSizeCut", Cut(rgb, 17), "header is cut short"},
+        {"Info40Cut", Cut(rgb, 14 + 39), "header is cut short"},
+        {"Info12Cut", Cut(core24, 14 + 11), "header is cut short"},
+        {"Info124Cut", Cut(v5, 14 + 100), "header is cut short"},
+        {"InfoSize0", Patched32(rgb, kBmpInfoSizeAt, 0), "header of 0 bytes"},
+        {"InfoSize16", Patched32(rgb, kBmpInfoSizeAt, 16), "header of 16 bytes"},
+        {"InfoSize39", Patched32(rgb, kBmpInfoSizeAt, 39), "header of 39 bytes"},
+        {"InfoSize41", Patched32(rgb, kBmpInfoSizeAt, 41), "header of 41 bytes"},
+        {"InfoSize64", Patched32(rgb, kBmpInfoSizeAt, 64), "header of 64 bytes"},
+        {"InfoSizeHuge", Patched32(rgb, kBmpInfoSizeAt, 0xFFFFFFFF), "header of 4294967295"},
+        {"Bits0", Patched16(rgb, kBmpBitCountAt, 0), "0 bits per pixel"},
+        {"Bits2", Patched16(rgb, kBmpBitCountAt, 2), "2 bits per pixel"},
+        {"Bits15", Patched16(rgb, kBmpBitCountAt, 15), "15 bits per pixel"},
+        {"Bits48", Patched16(rgb, kBmpBitCountAt, 48), "48 bits per pixel"},
+        {"Info12Bits64", Patched16(core24, kBmpCoreBitCountAt, 64), "64 bits per pixel"},
+        {"Compression4", Patched32(rgb, kBmpCompressionAt, 4), "compression code 4 is not"},
+        {"Compression5", Patched32(rgb, kBmpCompressionAt, 5), "compression code 5 is not"},
+        {"Compression6", Patched32(masked32, kBmpCompressionAt, 6), "compression code 6 is not"},
+        {"CompressionHuge", Patched32(rgb, kBmpCompressionAt, 0x80000000),
+         "compression code 2147483648 is not"},
+        {"Rle8At24Bits", Patched32(rgb, kBmpCompressionAt, 1), "does not go with 24 bits"},
+        {"Rle8At4Bits", Patched32(idx4, kBmpCompressionAt, 1), "does not go with 4 bits"},
+        {"Rle4At8Bits", Patched32(idx8, kBmpCompressionAt, 2), "does not go with 8 bits"},
+        {"MasksAt8Bits", Patched32(idx8, kBmpCompressionAt, 3), "does not go with 8 bits"},
+        {"MasksAt24Bits", Patched32(rgb, kBmpCompressionAt, 3), "does not go with 24 bits"},
+        {"WidthZero", Patched32(rgb, kBmpWidthAt, 0), "is not valid"},
+        {"HeightZero", Patched32(rgb, kBmpHeightAt, 0), "is not valid"},
+        {"WidthNegative", Patched32(rgb, kBmpWidthAt, uint32_t(-3)), "is not valid"},
+        {"Info12WidthZero", Patched16(core24, kBmpCoreWidthAt, 0), "is not valid"},
+        {"Info12HeightZero", Patched16(core24, kBmpCoreHeightAt, 0), "is not valid"},
+        {"Huge", Patched32(Patched32(rgb, kBmpWidthAt, 100000), kBmpHeightAt, 100000),
+         "larger than"},
+        {"WidestRow", Patched32(Patched32(rgb, kBmpWidthAt, INT32_MAX), kBmpHeightAt, 1),
+         "larger than"},
+        {"TallestTopDown", Patched32(Patched32(rgb, kBmpWidthAt, 1), kBmpHeightAt, 0x80000000u),
+         "larger than"},
+        {"Info12Huge",
+         Patched16(Patched16(core24, kBmpCoreWidthAt, 65535), kBmpCoreHeightAt, 65535),
+         "larger than"},
+        {"OffsetPastEnd", Patched32(rgb, kBmpDataOffsetAt, uint32_t(rgb.size() + 1)),
+         "beyond the end"},
+        {"OffsetHuge", Patched32(rgb, kBmpDataOffsetAt, 0xFFFFFFFF), "beyond the end"},
+        {"OffsetZero", Patched32(rgb, kBmpDataOffsetAt, 0), "inside the headers"},
+        {"OffsetInInfo40", Patched32(rgb, kBmpDataOffsetAt, 53), "inside the headers"},
+        {"OffsetInInfo12", Patched32(core24, kBmpDataOffsetAt, 25), "inside the headers"},
+        {"OffsetInMasks", Patched32(masked16, kBmpDataOffsetAt, 60), "inside the headers"},
+        {"TableMissing", Cut(idx8, 54), "colour table is cut short"},
+        {"TableCut", Cut(idx8, 54 + 1023), "colour table is cut short"},
+        {"Info12TableCut", Cut(core8, 26 + 767), "colour table is cut short"},
+        {"MasksMissing", Cut(masked16, 54), "masks are cut short"},
+        {"MasksCut", Cut(masked16, 54 + 11), "masks are cut short"},
+        {"Masks16TooWide", Valid(WithMasks(Fixture(40, 3, 2, 16), {0x3F0000, 0xFC00, 0x3F}), k565),
+         "do not fit"},
+        {"Masks32TooWide",
+         Valid(WithMasks(Fixture(124, 3, 2, 32), {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), kRgb24),
+         "do not fit"},
+    };
+    {
+        // A table of 16 entries whose header then claims 200 the file does not hold.
+        TBmpFixture s = Fixture(40, 1, 1, 8);
+        s.ColorsUsed = 16;
+        s.Colors = DistinctColors(16);
+        cases.push_back({"ColorsUsedBeyondFile", Patched32(Valid(s, {{3}}), kBmpColorsUsedAt, 200),
+                         "colour table is cut short"});
+    }
+    return cases;
+}
+
+class BmpRejectTest : public ::testing::TestWithParam<TRejectCase> {};
+
+TEST_P(BmpRejectTest, RaisesAndLeavesTheImageAsItWas) {
+    const TRejectCase& c = GetParam();
+    TFastDIB dib;
+    dib.SetSize(2, 2, 24);
+    dib.Fill(RGBColor(1, 2, 3));
+    dib.SetPixel(1, 1, RGBColor(9, 8, 7));
+    const std::vector<uint8_t> file = c.File;
+    try {
+        ReadBmp(file.data(), file.size(), dib);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EQdrError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos)
+            << "message: " << e.what();
+    }
+    ASSERT_EQ(dib.Width(), 2);
+    ASSERT_EQ(dib.Height(), 2);
+    ASSERT_EQ(dib.Bpp(), 24);
+    EXPECT_TRUE(SamePixels(
+        dib, {RGBColor(1, 2, 3), RGBColor(1, 2, 3), RGBColor(1, 2, 3), RGBColor(9, 8, 7)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BmpBadFiles, BmpRejectTest, ::testing::ValuesIn(RejectCases()),
+                         [](const ::testing::TestParamInfo<TRejectCase>& info) {
+                             return info.param.Name;
+                         });
+
+// --- Every prefix of a file ---
+
+struct TPrefixCase {
+    std::string Name;
+    std::vector<uint8_t> File;
+    bool RunLength;
+    bool TopDown;
+};
+
+std::vector<TPrefixCase> PrefixCases() {
+    auto rle = [](int width, int height, int bpp, const std::vector<uint8_t>& stream) {
+        TBmpFixture s = Fixture(40, width, height, bpp);
+        s.Compression = bpp == 8 ? 1 : 2;
+        s.Colors = DistinctColors(size_t(1) << bpp);
+        s.Pixels = stream;
+        return BuildBmp(s);
+    };
+    return {
+        {"Bits8", Valid(Fixture(40, 3, 2, 8), kIndex8), false, false},
+        {"Bits4Info12", Valid(Fixture(12, 3, 2, 4), kIndex4), false, false},
+        {"Bits1", Valid(Fixture(40, 3, 2, 1), kIndex1), false, false},
+        {"Bits16Masks565", Valid(WithMasks(Fixture(40, 3, 2, 16), kMask565), k565), false, false},
+        {"Bits24TopDown", Valid(Fixture(40, 3, -2, 24), kRgb24), false, true},
+        {"Bits32Masks101010Info124", Valid(WithMasks(Fixture(124, 3, 2, 32), kMask101010), kRgb24),
+         false, false},
+        {"Rle8", rle(6, 4, 8, kRle8Stream), true, false},
+        {"Rle4", rle(7, 3, 4, kRle4Stream), true, false},
+    };
+}
+
+// The colour of a pixel never written: index 0, or all channels 0.
+TColor UnwrittenColor(const TFastDIB& like) {
+    TFastDIB blank;
+    blank.SetSize(1, 1, like.Bpp());
+    if (like.Bpp() <= 8)
+        blank.Colors() = like.Colors();
+    if (like.Bpp() == 16)
+        blank.SetBitFields(like.RedBits(), like.GreenBits(), like.BlueBits());
+    return blank.Pixel(0, 0);
+}
+
+class BmpPrefixTest : public ::testing::TestWithParam<TPrefixCase> {};
+
+TEST_P(BmpPrefixTest, EveryPrefixFailsCleanlyOrReadsWhatItHas) {
+    const TPrefixCase& c = GetParam();
+    TFastDIB full;
+    ReadBmp(c.File.data(), c.File.size(), full);
+    const TColor unwritten = UnwrittenColor(full);
+    const size_t offset = ReadLe32(c.File, kBmpDataOffsetAt);
+    const size_t lineBytes = size_t(full.BytesPerLine());
+
+    for (size_t n = 0; n <= c.File.size(); ++n) {
+        SCOPED_TRACE("prefix of " + std::to_string(n) + " bytes");
+        // Each prefix in a buffer of exactly its size.
+        const std::vector<uint8_t> prefix(c.File.begin(), c.File.begin() + std::ptrdiff_t(n));
+        TFastDIB dib;
+        bool failed = false;
+        try {
+            ReadBmp(prefix.data(), prefix.size(), dib);
+        } catch (const EQdrError&) {
+            failed = true;
+        }
+        // Everything up to the pixels is needed; the pixels may be cut anywhere.
+        ASSERT_EQ(failed, n < offset);
+        if (failed)
+            continue;
+        ASSERT_EQ(dib.Width(), full.Width());
+        ASSERT_EQ(dib.Height(), full.Height());
+        ASSERT_EQ(dib.Bpp(), full.Bpp());
+        for (int y = 0; y < dib.Height(); ++y) {
+            const size_t fileRow = size_t(c.TopDown ? y : dib.Height() - 1 - y);
+            const size_t rowStart = offset + fileRow * lineBytes;
+            for (int x = 0; x < dib.Width(); ++x) {
+                const TColor got = dib.Pixel(x, y);
+                if (c.RunLength) {
+                    // A run is either decoded whole from the bytes present or not at all.
+                    ASSERT_TRUE(got == full.Pixel(x, y) || got == unwritten)
+                        << "pixel " << x << "," << y;
+                } else if (rowStart + lineBytes <= n) {
+                    ASSERT_EQ(got, full.Pixel(x, y)) << "pixel " << x << "," << y;
+                } else if (rowStart >= n) {
+                    ASSERT_EQ(got, unwritten) << "pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BmpFixtures, BmpPrefixTest, ::testing::ValuesIn(PrefixCases()),
+                         [](const ::testing::TestParamInfo<TPrefixCase>& info) {
+                             return info.param.Name;
+                         });
+
+// --- The writer, read back ---
+
+class BmpWriterTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BmpWriterTest, RoundTripsThroughTheReader) {
+    const int bpp = GetParam();
+    TFastDIB dib;
+    dib.SetSize(5, 3, bpp);
+    if (bpp <= 8) {
+        dib.Colors() = DistinctColors(size_t(1) << bpp);
+        const uint32_t indices = 1u << bpp;
+        for (int y = 0; y < 3; ++y) {
+            uint8_t* row = dib.Scanline(y);
+            for (int x = 0; x < 5; ++x) {
+                const uint32_t v = uint32_t(x * 3 + y * 5 + 1) % indices;
+                if (bpp == 8)
+                    row[x] = uint8_t(v);
+                else if (bpp == 4)
+                    row[x / 2] |= uint8_t((x % 2) ? v : v << 4);
+                else
+                    row[x / 8] |= uint8_t(v << (7 - x % 8));
+            }
+        }
+    } else {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                dib.SetPixel(x, y, RGBColor(uint8_t(x * 50), uint8_t(y * 90), uint8_t(x * y + 7)));
+    }
+
+    const std::vector<uint8_t> file = EncodeBmp(dib);
+    const size_t tableBytes = bpp <= 8 ? 4u << bpp : 0;
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(ReadLe32(file, kBmpFileSizeAt), file.size());
+    EXPECT_EQ(ReadLe32(file, kBmpDataOffsetAt), 54 + tableBytes);
+    EXPECT_EQ(ReadLe32(file, kBmpInfoSizeAt), 40u);
+    EXPECT_EQ(ReadLe32(file, kBmpHeightAt), 3u);
+    EXPECT_EQ(ReadLe32(file, kBmpCompressionAt), 0u);
+    EXPECT_EQ(file.size(), 54 + tableBytes + dib.SizeImage());
+
+    TFastDIB back;
+    ReadBmp(file.data(), file.size(), back);
+    ASSERT_EQ(back.Width(), 5);
+    ASSERT_EQ(back.Height(), 3);
+    ASSERT_EQ(back.Bpp(), bpp);
+    EXPECT_TRUE(SamePixels(back, Pixels(dib)));
+    EXPECT_TRUE(SameTable(back.Colors(), dib.Colors()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BmpDepths, BmpWriterTest, ::testing::Values(1, 4, 8, 24, 32),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Bits" + std::to_string(info.param);
+                         });
+
+TEST(BmpWriter, RefusesDepthsItCannotWrite) {
+    TFastDIB empty;
+    EXPECT_THROW(EncodeBmp(empty), std::invalid_argument);
+    TFastDIB dib16;
+    dib16.SetSize(2, 2, 16);
+    EXPECT_THROW(EncodeBmp(dib16), std::invalid_argument);
+}
+
+TEST(BmpWriter, WriteBytesStoresTheBytesOrRaises) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qdr_bmp_writer_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::vector<uint8_t> bytes = {0, 1, 2, 255, 13, 10, 26};
+    const std::string path = (dir / "a.bmp").string();
+    WriteBytes(path, bytes);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> back((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    EXPECT_EQ(back, bytes);
+    EXPECT_THROW(WriteBytes((dir / "missing" / "b.bmp").string(), bytes), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// make_sample_pictures <folder>: paints the sample pictures bundled with the game and writes them
+// into the folder. Every picture is painted by code, so the set needs nothing from outside the
+// repository and comes out byte for byte the same on every run.
+
+#include "SamplePainting.h"
+#include "scenes/SampleScenes.h"
+#include "writers/PictureWriters.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// --- The set ---
+
+enum class TFormat { JpegBaseline, JpegBaseline444, JpegProgressive, JpegGray, Bmp24, Bmp8 };
+
+struct TSample {
+    const char* FileName;
+    int Width;
+    int Height;
+    TFormat Format;
+    void (*Paint)(TFastDIB&);
+};
+
+const TSample kSamples[] = {
+    {"sunset-lake.jpg", 1024, 768, TFormat::JpegBaseline, PaintSunsetLake},
+    {"balloons.jpg", 800, 600, TFormat::JpegProgressive, PaintBalloons},
+    {"lighthouse-gray.jpg", 640, 480, TFormat::JpegGray, PaintLighthouse},
+    {"coral-reef.bmp", 1200, 900, TFormat::Bmp24, PaintCoralReef},
+    {"stained-glass.bmp", 600, 800, TFormat::Bmp8, PaintStainedGlass},
+    {"night-city.dib", 1280, 720, TFormat::Bmp24, PaintNightCity},
+    {"windmill-meadow.jpeg", 900, 600, TFormat::JpegBaseline444, PaintWindmillMeadow},
+};
+
+std::vector<uint8_t> Encode(const TSample& s) {
+    TFastDIB dib;
+    dib.SetSize(s.Width, s.Height, 24);
+    s.Paint(dib);
+    TJpegWriteOptions jpeg;
+    jpeg.Quality = 90;
+    switch (s.Format) {
+    case TFormat::JpegBaseline:
+        return EncodeJpeg(dib, jpeg);
+    case TFormat::JpegBaseline444:
+        jpeg.Subsample420 = false;
+        return EncodeJpeg(dib, jpeg);
+    case TFormat::JpegProgressive:
+        jpeg.Progressive = true;
+        return EncodeJpeg(dib, jpeg);
+    case TFormat::JpegGray:
+        ToGray(dib);
+        jpeg.Grayscale = true;
+        return EncodeJpeg(dib, jpeg);
+    case TFormat::Bmp24:
+        return EncodeBmp(dib);
+    case TFormat::Bmp8: {
+        TFastDIB indexed;
+        DitherTo8Bit(dib, indexed);
+        return EncodeBmp(indexed);
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_sample_pictures <folder>\n");
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder);
+        for (const TSample& s : kSamples)
+            WriteBytes((folder / s.FileName).string(), Encode(s));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_sample_pictures: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,184 @@
+#include "writers/PictureWriters.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared before it, and jerror.h needs jpeglib.h.
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+namespace {
+
+// Fatal errors of the compressor jump back to TJpegCompressor::Guard, where they become
+// exceptions; nothing is thrown through libjpeg's C frames.
+struct TErrorManager {
+    jpeg_error_mgr Pub; // first, so that cinfo->err leads back here
+    std::jmp_buf Jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<TErrorManager*>(cinfo->err)->Jump, 1);
+}
+
+void OutputMessage(j_common_ptr) {}
+
+// The compressed file grows in a vector owned by the caller, so nothing is left to free by hand
+// when compression fails half-way.
+constexpr size_t kDestinationBlockSize = 65536;
+
+struct TVectorDestination {
+    jpeg_destination_mgr Pub; // first, so that cinfo->dest leads back here
+    std::vector<uint8_t>* Bytes;
+};
+
+TVectorDestination& DestinationOf(j_compress_ptr cinfo) {
+    return *reinterpret_cast<TVectorDestination*>(cinfo->dest);
+}
+
+// Makes room for one more block behind the bytes written so far; false when there is no memory.
+bool GrowDestination(TVectorDestination& dest, size_t used) {
+    try {
+        dest.Bytes->resize(used + kDestinationBlockSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    dest.Pub.next_output_byte = dest.Bytes->data() + used;
+    dest.Pub.free_in_buffer = kDestinationBlockSize;
+    return true;
+}
+
+void InitDestination(j_compress_ptr cinfo) {
+    if (!GrowDestination(DestinationOf(cinfo), 0))
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+}
+
+boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+    // libjpeg calls this with the whole buffer full, whatever free_in_buffer says.
+    TVectorDestination& dest = DestinationOf(cinfo);
+    if (!GrowDestination(dest, dest.Bytes->size()))
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+    TVectorDestination& dest = DestinationOf(cinfo);
+    dest.Bytes->resize(dest.Bytes->size() - dest.Pub.free_in_buffer);
+}
+
+class TJpegCompressor {
+  public:
+    explicit TJpegCompressor(std::vector<uint8_t>& bytes) {
+        FInfo.err = jpeg_std_error(&FErrors.Pub);
+        FErrors.Pub.error_exit = ErrorExit;
+        FErrors.Pub.output_message = OutputMessage;
+        FDestination.Pub.init_destination = InitDestination;
+        FDestination.Pub.empty_output_buffer = EmptyOutputBuffer;
+        FDestination.Pub.term_destination = TermDestination;
+        FDestination.Bytes = &bytes;
+    }
+    ~TJpegCompressor() { jpeg_destroy_compress(&FInfo); }
+    TJpegCompressor(const TJpegCompressor&) = delete;
+    TJpegCompressor& operator=(const TJpegCompressor&) = delete;
+
+    void Create() {
+        Guard([this] { jpeg_create_compress(&FInfo); });
+        FInfo.dest = &FDestination.Pub;
+    }
+
+    jpeg_compress_struct& Info() { return FInfo; }
+
+    // longjmp skips the frame of fn, so fn keeps no local that needs destroying.
+    template <typename Fn> void Guard(Fn fn) {
+        if (setjmp(FErrors.Jump) != 0) {
+            char text[JMSG_LENGTH_MAX];
+            (*FErrors.Pub.format_message)(reinterpret_cast<j_common_ptr>(&FInfo), text);
+            throw std::runtime_error(std::string("JPEG compression failed: ") + text);
+        }
+        fn();
+    }
+
+  private:
+    jpeg_compress_struct FInfo{};
+    TErrorManager FErrors{};
+    TVectorDestination FDestination{};
+};
+
+uint8_t Luminance(const uint8_t* bgr) {
+    return uint8_t((114 * bgr[0] + 587 * bgr[1] + 299 * bgr[2] + 500) / 1000);
+}
+
+// Inverted CMYK as Adobe's programs write it: K' = 255 - K is the brightest channel and each
+// colour component scaled up by it, so that C' * K' / 255 gives red back.
+void BgrToInvertedCmyk(const uint8_t* bgr, uint8_t* cmyk) {
+    const unsigned b = bgr[0], g = bgr[1], r = bgr[2];
+    const unsigned k = std::max({r, g, b});
+    if (k == 0) {
+        cmyk[0] = cmyk[1] = cmyk[2] = cmyk[3] = 0;
+        return;
+    }
+    cmyk[0] = uint8_t((r * 255 + k / 2) / k);
+    cmyk[1] = uint8_t((g * 255 + k / 2) / k);
+    cmyk[2] = uint8_t((b * 255 + k / 2) / k);
+    cmyk[3] = uint8_t(k);
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& options) {
+    if (dib.Bpp() != 24 && dib.Bpp() != 32)
+        throw std::invalid_argument("EncodeJpeg needs an image of 24 or 32 bits per pixel");
+    const int pixelBytes = dib.Bpp() / 8;
+    const int components = options.Cmyk ? 4 : options.Grayscale ? 1 : 3;
+
+    std::vector<uint8_t> bytes;
+    TJpegCompressor compressor(bytes);
+    compressor.Create();
+    jpeg_compress_struct& info = compressor.Info();
+    info.image_width = JDIMENSION(dib.Width());
+    info.image_height = JDIMENSION(dib.Height());
+    info.input_components = options.Grayscale || options.Cmyk ? components : pixelBytes;
+    info.in_color_space = options.Cmyk        ? JCS_CMYK
+                          : options.Grayscale ? JCS_GRAYSCALE
+                          : pixelBytes == 4   ? JCS_EXT_BGRX
+                                              : JCS_EXT_BGR;
+    compressor.Guard([&info, &options] {
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, options.Quality, TRUE);
+        if (options.Cmyk) {
+            jpeg_set_colorspace(&info, JCS_CMYK);
+            info.write_Adobe_marker = TRUE;
+        }
+        if (!options.Subsample420 && !options.Grayscale && !options.Cmyk) {
+            info.comp_info[0].h_samp_factor = 1;
+            info.comp_info[0].v_samp_factor = 1;
+        }
+        if (options.Progressive)
+            jpeg_simple_progression(&info);
+        jpeg_start_compress(&info, TRUE);
+    });
+
+    // Gray and CMYK rows are converted first; colour rows go to the compressor as they are.
+    std::vector<uint8_t> converted(
+        options.Grayscale || options.Cmyk ? size_t(dib.Width()) * size_t(components) : 0);
+    for (int y = 0; y < dib.Height(); ++y) {
+        const uint8_t* source = dib.Scanline(y);
+        JSAMPROW row = const_cast<uint8_t*>(source); // read only by the compressor
+        if (options.Grayscale) {
+            for (int x = 0; x < dib.Width(); ++x)
+                converted[size_t(x)] = Luminance(source + size_t(x) * pixelBytes);
+            row = converted.data();
+        } else if (options.Cmyk) {
+            for (int x = 0; x < dib.Width(); ++x)
+                BgrToInvertedCmyk(source + size_t(x) * pixelBytes, &converted[size_t(x) * 4]);
+            row = converted.data();
+        }
+        compressor.Guard([&info, &row] { jpeg_write_scanlines(&info, &row, 1); });
+    }
+    compressor.Guard([&info] { jpeg_finish_compress(&info); });
+    return bytes;
+}
