@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(BmpVariants, BmpDecodeTest, ::testing::ValuesIn(DecodeC
 TEST(BmpDecode, Bits32KeepsItsBytesOrRepacksThemOpaque) {
     struct TCase {
         const char* Name;
-        TBmpFixture Spec;
+        TBmpFixture File;
         std::vector<uint8_t> Bytes;
     };
     // Eight bits a channel are taken as they are, fourth byte included; other widths are
@@ -373,7 +373,7 @@ TEST(BmpDecode, Bits32KeepsItsBytesOrRepacksThemOpaque) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TBmpFixture s = c.Spec;
+        TBmpFixture s = c.File;
         s.Pixels = PackBmpRows({{0x7F123456}}, 32);
         const std::vector<uint8_t> file = BuildBmp(s);
         TFastDIB dib;
