@@ -1,6 +1,6 @@
-// Program start: fill the picture library, then create the application and its window.
+// Program start: fill the picture library, create the application, its main window and run.
 
-#include "forms/PictureListWindow.h"
+#include "forms/MainFrm.h"
 #include "pictures/QdrUtils.h"
 
 #include <QApplication>
@@ -12,11 +12,16 @@ int main(int argc, char* argv[]) {
     ScanPictureFolder();
 
     QApplication app(argc, argv);
+    // The name only: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetLowColorDisplay(screen->depth() <= 8);
 
-    TPictureListWindow window;
+    TMainForm window;
+    if (window.Terminated())
+        return 0;
     window.show();
+    window.CenterOnScreen();
     return app.exec();
 }

@@ -1,0 +1,57 @@
+#include "forms/Dialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+namespace {
+
+class TRealDialogs : public TDialogs {
+  public:
+    void MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                    TMsgIcon icon) override {
+        const QMessageBox::Icon qicon = icon == TMsgIcon::Information ? QMessageBox::Information
+                                        : icon == TMsgIcon::Warning   ? QMessageBox::Warning
+                                                                      : QMessageBox::Critical;
+        QMessageBox box(qicon, caption, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+    int ShowModal(QDialog& dialog) override { return dialog.exec(); }
+};
+
+TDialogs* Current = nullptr;
+
+} // namespace
+
+TDialogs& Dialogs() {
+    static TRealDialogs real;
+    return Current ? *Current : real;
+}
+
+TDialogs* SetDialogs(TDialogs* dialogs) {
+    TDialogs* previous = &Dialogs();
+    Current = dialogs;
+    return previous;
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowErrorBox(QWidget* parent, const std::exception& error) {
+    Dialogs().MessageBox(parent, ErrorBoxText(QString::fromUtf8(error.what())), kAppTitle,
+                         TMsgIcon::Error);
+}
+
+void Guarded(QWidget* parent, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowErrorBox(parent, e);
+    } catch (...) {
+        ShowErrorBox(parent, std::runtime_error("Unknown error"));
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Message boxes and modal windows go through one seam, so that widget tests can answer them
+// without a real modal loop. Errors that escape a handler are shown in the standard error box.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// The application's title, the caption of its message boxes.
+inline const QString kAppTitle = QStringLiteral("Quadrela");
+
+enum class TMsgIcon { Information, Warning, Error };
+
+// Modal results.
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+class TDialogs {
+  public:
+    virtual ~TDialogs() = default;
+    // A modal message box with one OK button.
+    virtual void MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                            TMsgIcon icon) = 0;
+    // Shows a dialog modally and returns its result (mrOk, mrCancel, ...).
+    virtual int ShowModal(QDialog& dialog) = 0;
+};
+
+// The seam in use: real message boxes and exec() unless a test put another in.
+TDialogs& Dialogs();
+// Returns the one that was in use; nullptr restores the real one.
+TDialogs* SetDialogs(TDialogs* dialogs);
+
+// The standard error box's text: the message, with "." appended when its last character comes
+// after "." in the character table.
+QString ErrorBoxText(const QString& message);
+// The standard error box: that text, the application's title, the error icon, OK.
+void ShowErrorBox(QWidget* parent, const std::exception& error);
+
+// Runs a handler; an error that escapes it is shown in the standard error box and the program goes
+// on. Qt never sees an exception cross its event loop.
+void Guarded(QWidget* parent, const std::function<void()>& handler);

@@ -1,0 +1,364 @@
+#include "forms/MainFrm.h"
+
+#include "forms/Dialogs.h"
+#include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/Gauge.h"
+#include "forms/widgets/Glyphs.h"
+#include "forms/widgets/GroupBox.h"
+#include "forms/widgets/ImageControl.h"
+#include "game/GameTime.h"
+#include "game/Random.h"
+#include "pictures/QdrUtils.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// Sizes of the board area and the preview in the big window.
+constexpr int kBoardAreaWidth = 813;
+constexpr int kBoardAreaHeight = 613;
+constexpr int kPreviewWidth = 148;
+constexpr int kPreviewHeight = 111;
+
+// Settings of the first game.
+constexpr uint8_t kStartPercent = 30;
+constexpr uint8_t kStartColCount = 8;
+constexpr uint8_t kStartRowCount = 6;
+
+QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+template <typename T> T* Place(T* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width,
+                        int height) {
+    auto* button = Place(new QPushButton(text, parent), left, top, width, height);
+    button->setAccessibleName(text);
+    return button;
+}
+
+QToolButton* MakeToolButton(QWidget* parent, const QIcon& icon, const QString& hint, int left,
+                            int top) {
+    auto* button = Place(new QToolButton(parent), left, top, 25, 25);
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    if (!hint.isEmpty()) {
+        button->setToolTip(hint);
+        button->setAccessibleName(hint);
+    }
+    return button;
+}
+
+TGroupBox* MakeGroupBox(QWidget* parent, const QString& title, int left, int top, int width,
+                        int height) {
+    return Place(new TGroupBox(title, parent), left, top, width, height);
+}
+
+// Sets a check box from code; its click handler runs when, and only when, the state changes,
+// and an error in it reaches the caller like any other.
+void SetCheckedInCode(QCheckBox* box, bool checked, const std::function<void()>& clickHandler) {
+    if (box->isChecked() == checked)
+        return;
+    {
+        const QSignalBlocker blocker(box);
+        box->setChecked(checked);
+    }
+    clickHandler();
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+    CreateControls();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateControls() {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(kAppTitle);
+    // A fixed single border: minimise and close, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(1007, 629);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(clQdrWindow));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(PixelFont(QStringLiteral("Verdana"), 11));
+
+    ImgMain = Place(new TImageControl(this), 8, 8, kBoardAreaWidth, kBoardAreaHeight);
+    FView.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+    FView.ClearArea();
+    ImgMain->SetSurface(&FSurface);
+
+    PnlMenu = Place(new TBevelPanel(this), 826, 8, 173, 613);
+    PnlPreview = Place(new TBevelPanel(PnlMenu, TBevel::Raised, TBevel::Lowered), 10, 8, 152, 115);
+    ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
+    FPreviewSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
+    FPreviewSurface.Fill(clBtnFace);
+    ImgPreview->SetSurface(&FPreviewSurface);
+
+    BtnNGameFrm = MakeButton(PnlMenu, QStringLiteral("Новая Игра"), 8, 131, 158, 25);
+
+    GrBoxMoveCells = MakeGroupBox(PnlMenu, QStringLiteral("Движение ячеек"), 8, 161, 158, 97);
+    BtnStepUp = MakeButton(GrBoxMoveCells, QStringLiteral("Вверх"), 51, 18, 56, 22);
+    BtnStepRight = MakeButton(GrBoxMoveCells, QStringLiteral("Вправо"), 97, 43, 56, 22);
+    BtnStepDown = MakeButton(GrBoxMoveCells, QStringLiteral("Вниз"), 51, 68, 56, 22);
+    BtnStepLeft = MakeButton(GrBoxMoveCells, QStringLiteral("Влево"), 4, 43, 56, 22);
+    for (QPushButton* b : {BtnStepUp, BtnStepRight, BtnStepDown, BtnStepLeft})
+        b->setEnabled(false);
+
+    GrBoxSmallMoveCells = MakeGroupBox(PnlMenu, QStringLiteral("Движение ячеек"), 8, 158, 158, 52);
+    BBtnLeft = MakeToolButton(GrBoxSmallMoveCells, ArrowGlyph(TArrow::Left), QString(), 8, 18);
+    BBtnRight = MakeToolButton(GrBoxSmallMoveCells, ArrowGlyph(TArrow::Right), QString(), 45, 18);
+    BBtnUp = MakeToolButton(GrBoxSmallMoveCells, ArrowGlyph(TArrow::Up), QString(), 83, 18);
+    BBtnDown = MakeToolButton(GrBoxSmallMoveCells, ArrowGlyph(TArrow::Down), QString(), 120, 18);
+    BBtnLeft->setAccessibleName(BtnStepLeft->text());
+    BBtnRight->setAccessibleName(BtnStepRight->text());
+    BBtnUp->setAccessibleName(BtnStepUp->text());
+    BBtnDown->setAccessibleName(BtnStepDown->text());
+    GrBoxSmallMoveCells->hide();
+
+    GrBoxGameStatistic = MakeGroupBox(PnlMenu, QStringLiteral("Статистика игры"), 8, 331, 158, 111);
+    Label1 = Place(new QLabel(QStringLiteral("Индикатор собр. картинки"), GrBoxGameStatistic), 6,
+                   21, 137, 13);
+    Label1->setFont(PixelFont(QStringLiteral("Tahoma"), 11));
+    // Labels size themselves to their text, where a stand-in font is wider.
+    Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
+    GgPercent = Place(new TGauge(GrBoxGameStatistic), 4, 39, 149, 18);
+    GgPercent->setFont(PixelFont(QStringLiteral("Verdana"), 11));
+    GgPercent->setAccessibleName(Label1->text());
+    Label2 = Place(new QLabel(QStringLiteral("Время игры"), GrBoxGameStatistic), 6, 62, 68, 13);
+    PnlGameTime =
+        Place(new TBevelPanel(GrBoxGameStatistic, TBevel::Raised, TBevel::Lowered), 4, 78, 149, 25);
+    PnlGameTime->setAccessibleName(Label2->text());
+
+    PnlTools = Place(new TBevelPanel(PnlMenu, TBevel::Lowered, TBevel::Raised), 8, 447, 158, 43);
+    SBtnBigWnd = MakeToolButton(PnlTools, BigWindowGlyph(), QStringLiteral("Большое окно"), 8, 9);
+    SBtnSmallWnd =
+        MakeToolButton(PnlTools, SmallWindowGlyph(), QStringLiteral("Маленькое окно"), 40, 9);
+    SBtnHelp = MakeToolButton(PnlTools, HelpGlyph(), QStringLiteral("Справка"), 96, 9);
+    SBtnAbout = MakeToolButton(PnlTools, AboutGlyph(), QStringLiteral("О программе"), 128, 9);
+    // The two size buttons act as a pair: exactly one of them is down.
+    auto* sizeGroup = new QButtonGroup(this);
+    sizeGroup->setExclusive(true);
+    for (QToolButton* b : {SBtnBigWnd, SBtnSmallWnd}) {
+        b->setCheckable(true);
+        sizeGroup->addButton(b);
+    }
+    SBtnBigWnd->setChecked(true);
+
+    GrBoxOptions = MakeGroupBox(PnlMenu, QStringLiteral("Настройки игры"), 8, 259, 158, 71);
+    ChBoxShowCells =
+        Place(new QCheckBox(QStringLiteral("Показывать ячейки"), GrBoxOptions), 8, 22, 145, 17);
+    ChBoxShowCells->setChecked(true);
+    ChBoxShowIncrCells =
+        Place(new QCheckBox(QStringLiteral("Показ. непр. ячейки"), GrBoxOptions), 8, 46, 145, 17);
+    ChBoxShowIncrCells->setEnabled(false);
+
+    TmrGameTime = new QTimer(this);
+    TmrGameTime->setInterval(1000);
+
+    // Every handler runs inside the one guard that shows the standard error box.
+    auto bind = [this](void (TMainForm::*handler)()) {
+        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(BtnStepUp, &QPushButton::clicked, this, bind(&TMainForm::BtnStepUpClick));
+    connect(BtnStepRight, &QPushButton::clicked, this, bind(&TMainForm::BtnStepRightClick));
+    connect(BtnStepDown, &QPushButton::clicked, this, bind(&TMainForm::BtnStepDownClick));
+    connect(BtnStepLeft, &QPushButton::clicked, this, bind(&TMainForm::BtnStepLeftClick));
+    connect(BBtnUp, &QToolButton::clicked, this, bind(&TMainForm::BtnStepUpClick));
+    connect(BBtnRight, &QToolButton::clicked, this, bind(&TMainForm::BtnStepRightClick));
+    connect(BBtnDown, &QToolButton::clicked, this, bind(&TMainForm::BtnStepDownClick));
+    connect(BBtnLeft, &QToolButton::clicked, this, bind(&TMainForm::BtnStepLeftClick));
+    connect(ChBoxShowCells, &QCheckBox::toggled, this, bind(&TMainForm::ChBoxShowCellsClick));
+    connect(ChBoxShowIncrCells, &QCheckBox::toggled, this,
+            bind(&TMainForm::ChBoxShowIncrCellsClick));
+    connect(TmrGameTime, &QTimer::timeout, this, bind(&TMainForm::TmrGameTimeTimer));
+    ImgMain->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        Guarded(this, [&] { ImgMainMouseDown(b, s, x, y); });
+    };
+    ImgMain->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
+        Guarded(this, [&] { ImgMainMouseMove(s, x, y); });
+    };
+    ImgMain->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        Guarded(this, [&] { ImgMainMouseUp(b, s, x, y); });
+    };
+}
+
+void TMainForm::CenterOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry();
+    // Halves rounded towards zero, so a window larger than the screen gets a negative place.
+    move((screen->geometry().width() - frame.width()) / 2,
+         (screen->geometry().height() - frame.height()) / 2);
+}
+
+void TMainForm::FormCreate() {
+    FView.SetGap(1);
+    // An error here is shown like any other; the window still opens, without a game.
+    Guarded(this, [this] { StartupChoice(); });
+}
+
+void TMainForm::StartupChoice() {
+    TPictureList& pictures = PictureList();
+    if (pictures.Count() == 0) {
+        Dialogs().MessageBox(this, QStringLiteral("Картинки не найдены"), kAppTitle,
+                             TMsgIcon::Error);
+        // The program ends instead of running its message loop (main reads the flag).
+        FTerminated = true;
+        return;
+    }
+    TRandomSource& random = ProgramRandom();
+    random.Randomize();
+    const int index = int(random.Random(uint32_t(pictures.Count())));
+    StartGame(pictures[index], kStartPercent, kStartColCount, kStartRowCount);
+}
+
+// --- Game flow ---
+
+void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t colCount,
+                          uint8_t rowCount) {
+    LoadPicture(fileName, FPictureDib);
+    FPictureFile = fileName;
+    FBoard.Build(colCount, rowCount);
+    FBoard.ShufflePieces(percent);
+    LayoutBoard();
+    ShowPreview(fileName);
+    SetCheckedInCode(ChBoxShowCells, true, [this] { ChBoxShowCellsClick(); });
+    SetCheckedInCode(ChBoxShowIncrCells, false, [this] { ChBoxShowIncrCellsClick(); });
+    EnableMoveControls(true);
+    FStartTime = NowDateTime();
+    // A timer that runs already keeps its rhythm.
+    if (!TmrGameTime->isActive())
+        TmrGameTime->start();
+    TmrGameTimeTimer();
+    FInPlay = true;
+    UpdateProgress();
+}
+
+void TMainForm::UpdateProgress() {
+    const uint8_t percent = FBoard.CorrectPercent();
+    GgPercent->SetProgress(percent);
+    if (percent != 100)
+        return;
+    FInPlay = false;
+    TmrGameTime->stop();
+    EnableMoveControls(false);
+    SetCheckedInCode(ChBoxShowCells, false, [this] { ChBoxShowCellsClick(); });
+    Dialogs().MessageBox(this, QStringLiteral("Картинка собрана!"), kAppTitle,
+                         TMsgIcon::Information);
+}
+
+void TMainForm::EnableMoveControls(bool enable) {
+    BtnStepUp->setEnabled(enable);
+    BtnStepRight->setEnabled(enable);
+    BtnStepDown->setEnabled(enable);
+    BtnStepLeft->setEnabled(enable);
+    ChBoxShowIncrCells->setEnabled(enable);
+}
+
+void TMainForm::StepPieces(int8_t dCol, int8_t dRow) {
+    // The small arrows stay enabled without a game; without a board there is nothing to move.
+    if (!HasBoard())
+        return;
+    FBoard.ShiftPieces(dCol, dRow);
+    DrawBoard();
+    UpdateProgress();
+}
+
+void TMainForm::BtnStepUpClick() {
+    StepPieces(0, -1);
+}
+void TMainForm::BtnStepRightClick() {
+    StepPieces(1, 0);
+}
+void TMainForm::BtnStepDownClick() {
+    StepPieces(0, 1);
+}
+void TMainForm::BtnStepLeftClick() {
+    StepPieces(-1, 0);
+}
+
+void TMainForm::TmrGameTimeTimer() {
+    PnlGameTime->SetCaption(QString::fromStdString(FormatPlayTime(NowDateTime() - FStartTime)));
+}
+
+// --- Board on screen ---
+
+bool TMainForm::HasBoard() const {
+    return !FBoard.IsEmpty() && FView.HasLayout();
+}
+
+void TMainForm::ShowPreview(const std::string& fileName) {
+    LoadPicture(fileName, FPreviewDib);
+    DrawPreview(FPreviewSurface, FPreviewDib, clQdrWindow);
+    ImgPreview->update();
+}
+
+void TMainForm::LayoutBoard() {
+    if (FBoard.IsEmpty())
+        return;
+    FView.LayoutBoard(ChBoxShowIncrCells->isChecked());
+    ImgMain->update();
+}
+
+void TMainForm::DrawBoard() {
+    if (!HasBoard())
+        return;
+    FView.DrawBoard(ChBoxShowIncrCells->isChecked());
+    ImgMain->update(ToQRect(FView.BoardRect()));
+}
+
+void TMainForm::ChBoxShowCellsClick() {
+    FView.SetGap(ChBoxShowCells->isChecked() ? 1 : 0);
+    LayoutBoard();
+}
+
+void TMainForm::ChBoxShowIncrCellsClick() {
+    DrawBoard();
+}
+
+// --- Dragging ---
+
+void TMainForm::ImgMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    if (!FInPlay || button != Qt::LeftButton)
+        return;
+    const TRect ring = FView.BeginDrag(x, y, ChBoxShowCells->isChecked());
+    if (ring.Width() > 0)
+        ImgMain->update(ToQRect(ring));
+}
+
+void TMainForm::ImgMainMouseMove(Qt::KeyboardModifiers, int x, int y) {
+    if (!FView.DragPiece())
+        return;
+    ImgMain->RepaintNow(ToQRect(FView.MoveDrag(x, y)));
+}
+
+void TMainForm::ImgMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+    if (!FInPlay || button != Qt::LeftButton || !FView.DragPiece())
+        return;
+    FView.EndDrag(ChBoxShowIncrCells->isChecked());
+    ImgMain->update(ToQRect(FView.BoardRect()));
+    UpdateProgress();
+}

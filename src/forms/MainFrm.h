@@ -1,0 +1,123 @@
+#pragma once
+// The main window: the board area on the left, the menu panel on the right with the preview, the
+// new-game button, the step buttons, the options, the gauge, the play time and the tool buttons.
+// It holds the board and the game, owns the picture buffers and runs the game flow.
+
+#include "game/Board.h"
+#include "game/BoardView.h"
+#include "pictures/FastDib.h"
+
+#include <QWidget>
+
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TBevelPanel;
+class TGauge;
+class TGroupBox;
+class TImageControl;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The controls, in the order of the window's description.
+    TBevelPanel* PnlMenu;
+    TBevelPanel* PnlPreview;
+    TImageControl* ImgPreview;
+    TImageControl* ImgMain;
+    QPushButton* BtnNGameFrm;
+    TGroupBox* GrBoxMoveCells;
+    QPushButton* BtnStepDown;
+    QPushButton* BtnStepLeft;
+    QPushButton* BtnStepRight;
+    QPushButton* BtnStepUp;
+    QTimer* TmrGameTime;
+    TGroupBox* GrBoxGameStatistic;
+    TGauge* GgPercent;
+    TBevelPanel* PnlGameTime;
+    QLabel* Label1;
+    QLabel* Label2;
+    TBevelPanel* PnlTools;
+    QToolButton* SBtnBigWnd;
+    QToolButton* SBtnSmallWnd;
+    QToolButton* SBtnHelp;
+    QToolButton* SBtnAbout;
+    TGroupBox* GrBoxOptions;
+    QCheckBox* ChBoxShowCells;
+    QCheckBox* ChBoxShowIncrCells;
+    TGroupBox* GrBoxSmallMoveCells;
+    QToolButton* BBtnLeft;
+    QToolButton* BBtnUp;
+    QToolButton* BBtnRight;
+    QToolButton* BBtnDown;
+
+    // --- Game flow ---
+    void StartGame(const std::string& fileName, uint8_t percent, uint8_t colCount,
+                   uint8_t rowCount);
+    void UpdateProgress();
+    void EnableMoveControls(bool enable);
+    // Lays the board out anew, or repaints its pieces; nothing without a board.
+    void LayoutBoard();
+    void DrawBoard();
+
+    // --- Handlers ---
+    void ImgMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ImgMainMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void ImgMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ChBoxShowIncrCellsClick();
+    void BtnStepUpClick();
+    void BtnStepRightClick();
+    void BtnStepDownClick();
+    void BtnStepLeftClick();
+    void TmrGameTimeTimer();
+    void ChBoxShowCellsClick();
+
+    // Puts the window in the middle of the primary screen, frame included.
+    void CenterOnScreen();
+
+    // True when the start-up found no picture and asked the program to end.
+    bool Terminated() const { return FTerminated; }
+
+    // What tests and the windows around it read.
+    bool InPlay() const { return FInPlay; }
+    const std::string& PictureFile() const { return FPictureFile; }
+    const TBoard& Board() const { return FBoard; }
+    TBoard& Board() { return FBoard; }
+    const TBoardView& View() const { return FView; }
+    const TFastDIB& Surface() const { return FSurface; }
+    const TFastDIB& PreviewSurface() const { return FPreviewSurface; }
+    const TFastDIB& PictureDib() const { return FPictureDib; }
+    // Sets when the game started, so that tests can let time pass.
+    void SetStartTime(double startTime) { FStartTime = startTime; }
+
+  private:
+    void CreateControls();
+    void FormCreate();
+    void StartupChoice();
+    void ShowPreview(const std::string& fileName);
+    // Shifts the arrangement by one cell, repaints and updates the progress.
+    void StepPieces(int8_t dCol, int8_t dRow);
+    // A board and a picture are there to lay out and paint.
+    bool HasBoard() const;
+
+    bool FInPlay = false;
+    double FStartTime = 0;
+    std::string FPictureFile;
+    TFastDIB FPreviewDib;
+    TFastDIB FPictureDib;
+    TFastDIB FDragDib;
+    TBoard FBoard;
+    // The surfaces of the board area and of the preview.
+    TFastDIB FSurface;
+    TFastDIB FPreviewSurface;
+    // Gap, cell size, board rectangle and the carried piece.
+    TBoardView FView{FBoard, FPictureDib, FSurface, FDragDib};
+    bool FTerminated = false;
+};

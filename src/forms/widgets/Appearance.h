@@ -1,0 +1,20 @@
+#pragma once
+// Fonts and colours of the windows.
+
+#include "core/Types.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+// A font by family and character height in pixels; where the family is not installed, the nearest
+// metric-compatible one stands in (DejaVu Sans for Verdana, its condensed cut for Tahoma,
+// Liberation Sans for Arial).
+QFont PixelFont(const QString& family, int pixelHeight, bool bold = false);
+
+QColor ToQColor(TColor c);
+
+// The system's button-face colour of the class library the layout was made for.
+inline constexpr TColor clBtnFace = RGBColor(240, 240, 240);
+inline constexpr TColor clBtnHighlight = RGBColor(255, 255, 255);
+inline constexpr TColor clBtnShadow = RGBColor(160, 160, 160);

@@ -1,0 +1,65 @@
+#pragma once
+// What the widget tests share: a message-box seam that records instead of showing, a picture
+// library of the test's own, and pictures whose every cell has its own colour.
+
+#include "forms/Dialogs.h"
+#include "game/Random.h"
+#include "pictures/FastDib.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TShownMessage {
+    QString Text;
+    QString Caption;
+    TMsgIcon Icon;
+};
+
+// Records every message box; modal dialogs are answered by a function of the test's choice.
+class TRecordingDialogs : public TDialogs {
+  public:
+    TRecordingDialogs() { SetDialogs(this); }
+    ~TRecordingDialogs() override { SetDialogs(nullptr); }
+    void MessageBox(QWidget*, const QString& text, const QString& caption, TMsgIcon icon) override {
+        Messages.push_back({text, caption, icon});
+        if (OnMessage)
+            OnMessage(Messages.back());
+    }
+    int ShowModal(QDialog& dialog) override;
+
+    std::vector<TShownMessage> Messages;
+    std::function<void(const TShownMessage&)> OnMessage;
+    // Answers a modal dialog; without one, the dialog is cancelled.
+    std::function<int(QDialog&)> OnModal;
+};
+
+// The colour of home cell (c, r) in a cell picture; never white, red or the window colour.
+TColor CellColour(int c, int r);
+// A 24-bit picture of cols x rows cells of cellW x cellH pixels, each in its own colour.
+TFastDIB CellPicture(int cols, int rows, int cellW, int cellH);
+
+// A generator whose numbers come from a list (and then repeat the list).
+class TListRandom : public TRandomSource {
+  public:
+    explicit TListRandom(std::vector<uint32_t> numbers) : FNumbers(std::move(numbers)) {}
+    void Randomize() override {}
+    uint32_t Random(uint32_t n) override {
+        const uint32_t v = FNumbers[FNext++ % FNumbers.size()];
+        return v % n;
+    }
+
+  private:
+    std::vector<uint32_t> FNumbers;
+    size_t FNext = 0;
+};
+
+// Replaces the program's picture library with the given paths for the test's lifetime.
+class TPictureLibraryScope {
+  public:
+    explicit TPictureLibraryScope(const std::vector<std::string>& paths);
+    ~TPictureLibraryScope();
+};
