@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS      ?= $(shell nproc)
 PACKAGES  := cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev \
-             libgmock-dev libbenchmark-dev fonts-dejavu-core
+             libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
 
 .PHONY: all deps configure build run test clean
 

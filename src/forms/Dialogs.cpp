@@ -17,7 +17,9 @@ class TRealDialogs : public TDialogs {
         QMessageBox box(qicon, caption, text, QMessageBox::Ok, parent);
         box.exec();
     }
-    int ShowModal(QDialog& dialog) override { return dialog.exec(); }
+    int ShowModal(QDialog& dialog) override {
+        return dialog.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    }
 };
 
 TDialogs* Current = nullptr;

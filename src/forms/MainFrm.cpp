@@ -1,6 +1,10 @@
 #include "forms/MainFrm.h"
 
+#include "forms/AboutFrm.h"
 #include "forms/Dialogs.h"
+#include "forms/HelpFrm.h"
+#include "forms/NewGameFrm.h"
+#include "forms/Screen.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
@@ -11,17 +15,19 @@
 #include "game/Random.h"
 #include "pictures/QdrUtils.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -88,7 +94,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+}
 
 void TMainForm::CreateControls() {
     setObjectName(QStringLiteral("MainForm"));
@@ -193,6 +201,14 @@ void TMainForm::CreateControls() {
     connect(ChBoxShowIncrCells, &QCheckBox::toggled, this,
             bind(&TMainForm::ChBoxShowIncrCellsClick));
     connect(TmrGameTime, &QTimer::timeout, this, bind(&TMainForm::TmrGameTimeTimer));
+    connect(BtnNGameFrm, &QPushButton::clicked, this, bind(&TMainForm::BtnNGameFrmClick));
+    connect(SBtnHelp, &QToolButton::clicked, this, bind(&TMainForm::SBtnHelpClick));
+    connect(SBtnAbout, &QToolButton::clicked, this, bind(&TMainForm::SBtnAboutClick));
+    // A click on the size button that is down already still reports itself.
+    connect(SBtnBigWnd, &QToolButton::clicked, this, bind(&TMainForm::SBtnBigWndClick));
+    connect(SBtnSmallWnd, &QToolButton::clicked, this, bind(&TMainForm::SBtnSmallWndClick));
+    // Key preview: the window sees every key press before the control that has the focus.
+    qApp->installEventFilter(this);
     ImgMain->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
         Guarded(this, [&] { ImgMainMouseDown(b, s, x, y); });
     };
@@ -205,19 +221,20 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::CenterOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    const QSize screen = ScreenSize();
     const QRect frame = frameGeometry();
     // Halves rounded towards zero, so a window larger than the screen gets a negative place.
-    move((screen->geometry().width() - frame.width()) / 2,
-         (screen->geometry().height() - frame.height()) / 2);
+    move((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
 }
 
 void TMainForm::FormCreate() {
     FView.SetGap(1);
-    // An error here is shown like any other; the window still opens, without a game.
-    Guarded(this, [this] { StartupChoice(); });
+    // An error here is shown like any other and skips the rest; the window still opens.
+    Guarded(this, [this] {
+        StartupChoice();
+        if (ScreenSize().width() < 1024)
+            UseCompactLayout();
+    });
 }
 
 void TMainForm::StartupChoice() {
@@ -361,4 +378,88 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, in
     FView.EndDrag(ChBoxShowIncrCells->isChecked());
     ImgMain->update(ToQRect(FView.BoardRect()));
     UpdateProgress();
+}
+
+// --- Other windows ---
+
+void TMainForm::BtnNGameFrmClick() {
+    // Built afresh on every opening and freed after it closes, also when the new game fails.
+    const auto dialog = std::make_unique<TNewGameForm>(this);
+    if (Dialogs().ShowModal(*dialog) != mrOk)
+        return;
+    StartGame(dialog->SelectedFile(), uint8_t(dialog->TrBarPercent->value()),
+              uint8_t(dialog->TrBarColCount->value()), uint8_t(dialog->TrBarRowCount->value()));
+}
+
+void TMainForm::SBtnHelpClick() {
+    const auto help = std::make_unique<THelpForm>(this);
+    Dialogs().ShowModal(*help);
+}
+
+void TMainForm::SBtnAboutClick() {
+    const auto about = std::make_unique<TAboutForm>(this);
+    Dialogs().ShowModal(*about);
+}
+
+void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_F1)
+        SBtnHelpClick();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // A key press travels from the focused control up to the window, passing here each time:
+        // it is taken once, on its first stop, and only when it is meant for this window. It
+        // goes on to its control afterwards.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (widget && widget == first && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Guarded(this, [&] { FormKeyDown(key->key(), key->modifiers()); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Window sizes ---
+
+void TMainForm::SBtnBigWndClick() {
+    if (ImgMain->width() != 813 || ImgMain->height() != 613)
+        ResizeBoardArea(813, 613);
+}
+
+void TMainForm::SBtnSmallWndClick() {
+    if (ImgMain->width() != 650 || ImgMain->height() != 500)
+        ResizeBoardArea(650, 500);
+}
+
+void TMainForm::ResizeBoardArea(int width, int height) {
+    ImgMain->resize(width, height);
+    PnlMenu->resize(PnlMenu->width(), ImgMain->height());
+    PnlMenu->move(ImgMain->x() + ImgMain->width() + 5, PnlMenu->y());
+    setFixedSize(PnlMenu->x() + PnlMenu->width() + 8, PnlMenu->height() + 16);
+    CenterOnScreen();
+    FView.SetArea(width, height);
+    FView.ClearArea();
+    // The resized window with its empty board area is on the screen before the picture is read.
+    repaint();
+    if (FPictureFile.empty())
+        return; // no game: nothing to read or lay out
+    LoadPicture(FPictureFile, FPictureDib);
+    LayoutBoard();
+}
+
+void TMainForm::UseCompactLayout() {
+    ResizeBoardArea(600, 450);
+    SBtnBigWnd->hide();
+    SBtnSmallWnd->hide();
+    GrBoxMoveCells->hide();
+    GrBoxSmallMoveCells->show();
+    // The menu stacked anew, each line from the one before it.
+    BtnNGameFrm->move(BtnNGameFrm->x(), ImgPreview->y() + ImgPreview->height() + 16);
+    GrBoxOptions->move(GrBoxOptions->x(),
+                       GrBoxSmallMoveCells->y() + GrBoxSmallMoveCells->height() + 1);
+    GrBoxGameStatistic->move(GrBoxGameStatistic->x(),
+                             GrBoxOptions->y() + GrBoxOptions->height() + 1);
+    PnlTools->move(PnlTools->x(), GrBoxGameStatistic->y() + GrBoxGameStatistic->height() + 5);
 }

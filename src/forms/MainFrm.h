@@ -78,6 +78,20 @@ class TMainForm : public QWidget {
     void BtnStepLeftClick();
     void TmrGameTimeTimer();
     void ChBoxShowCellsClick();
+    void BtnNGameFrmClick();
+    void SBtnHelpClick();
+    void SBtnAboutClick();
+    void SBtnBigWndClick();
+    void SBtnSmallWndClick();
+    // F1 opens the help window from anywhere in the window, whatever modifiers are held.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    // --- Window sizes ---
+    // Gives the board area a new size, re-centres the window around it, reads the picture again
+    // and lays the board out anew.
+    void ResizeBoardArea(int width, int height);
+    // The compact layout of screens narrower than 1024 pixels.
+    void UseCompactLayout();
 
     // Puts the window in the middle of the primary screen, frame included.
     void CenterOnScreen();
@@ -96,6 +110,9 @@ class TMainForm : public QWidget {
     const TFastDIB& PictureDib() const { return FPictureDib; }
     // Sets when the game started, so that tests can let time pass.
     void SetStartTime(double startTime) { FStartTime = startTime; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateControls();

@@ -1,6 +1,8 @@
 // Widget tests need an application object; they run on Qt's offscreen platform unless told
 // otherwise.
 
+#include "forms/Screen.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The offscreen screen is small; tests of the narrow-screen layout set their own size.
+    SetScreenSizeOverride(QSize(1280, 1024));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,246 @@
+#include "forms/NewGameFrm.h"
+
+#include "forms/Dialogs.h"
+#include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/GroupBox.h"
+#include "forms/widgets/ImageControl.h"
+#include "forms/widgets/OpenPictureDialog.h"
+#include "game/Random.h"
+#include "pictures/QdrUtils.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace {
+
+constexpr int kPreviewWidth = 148;
+constexpr int kPreviewHeight = 111;
+
+template <typename T> T* Place(T* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+// A label that sizes itself to its text.
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top,
+                  const QFont* font = nullptr) {
+    auto* label = new QLabel(text, parent);
+    if (font)
+        label->setFont(*font);
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+// A horizontal track bar: ticks below at every step from the minimum to the maximum, arrows move
+// by 1, Page keys and clicks beside the thumb by 2.
+QSlider* MakeTrackBar(QWidget* parent, int min, int max, int position, int tick, int left, int top,
+                      int width) {
+    auto* bar = Place(new QSlider(Qt::Horizontal, parent), left, top, width, 28);
+    bar->setRange(min, max);
+    bar->setValue(position);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setTickInterval(tick);
+    bar->setSingleStep(1);
+    bar->setPageStep(2);
+    return bar;
+}
+
+TBevelPanel* MakeValuePanel(QWidget* parent, int left, int top, int width, int height) {
+    return Place(new TBevelPanel(parent, TBevel::Raised, TBevel::Lowered), left, top, width,
+                 height);
+}
+
+} // namespace
+
+TNewGameForm::TNewGameForm(QWidget* parent)
+    : TModalForm(parent, QStringLiteral("Новая игра"), 481, 393) {
+    CreateControls();
+    FormCreate();
+}
+
+TNewGameForm::~TNewGameForm() = default;
+
+void TNewGameForm::CreateControls() {
+    setObjectName(QStringLiteral("NewGameForm"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(PixelFont(QStringLiteral("Verdana"), 11));
+    const QFont tahoma = PixelFont(QStringLiteral("Tahoma"), 11);
+
+    GrBoxPreview =
+        Place(new TGroupBox(QStringLiteral("Предварительный просмотр"), this), 8, 8, 180, 145);
+    PnlPreview =
+        Place(new TBevelPanel(GrBoxPreview, TBevel::Raised, TBevel::Lowered), 14, 20, 152, 115);
+    ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
+    FPreviewSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
+    FPreviewSurface.Fill(clBtnFace);
+    ImgPreview->SetSurface(&FPreviewSurface);
+
+    GrBoxSelImage =
+        Place(new TGroupBox(QStringLiteral("Выберите картинку"), this), 8, 160, 180, 225);
+    LstBoxFiles = Place(new QListWidget(GrBoxSelImage), 9, 24, 161, 145);
+    LstBoxFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    LstBoxFiles->setSortingEnabled(false);
+    LstBoxFiles->setUniformItemSizes(true);
+    LstBoxFiles->setAccessibleName(GrBoxSelImage->Caption());
+    BtnAddNewFName =
+        Place(new QPushButton(QStringLiteral("Добавить картинку"), GrBoxSelImage), 8, 184, 153, 25);
+
+    GrBoxSetPercent =
+        Place(new TGroupBox(QStringLiteral("Настройка перемешивания"), this), 200, 8, 273, 97);
+    Label1 =
+        MakeLabel(GrBoxSetPercent, QStringLiteral("Выберите значение перемешивания (проценты)"), 16,
+                  30, &tahoma);
+    TrBarPercent = MakeTrackBar(GrBoxSetPercent, 0, 70, 30, 5, 8, 48, 156);
+    TrBarPercent->setAccessibleName(Label1->text());
+    LblMinPercent = MakeLabel(GrBoxSetPercent, QStringLiteral("0"), 16, 76);
+    LblMaxPercent = MakeLabel(GrBoxSetPercent, QStringLiteral("70"), 146, 76);
+    PnlPercent = MakeValuePanel(GrBoxSetPercent, 168, 48, 97, 25);
+
+    GrBoxCellCount = Place(new TGroupBox(QStringLiteral("Настройка количества  ячеек"), this), 200,
+                           120, 273, 185);
+    Label2 = MakeLabel(GrBoxCellCount, QStringLiteral("Выберите количество ячеек по горизонтали"),
+                       16, 30, &tahoma);
+    TrBarColCount = MakeTrackBar(GrBoxCellCount, 2, 10, 8, 1, 8, 48, 209);
+    TrBarColCount->setAccessibleName(Label2->text());
+    Label4 = MakeLabel(GrBoxCellCount, QStringLiteral("2"), 16, 76);
+    Label5 = MakeLabel(GrBoxCellCount, QStringLiteral("10"), 199, 76);
+    PnlColCount = MakeValuePanel(GrBoxCellCount, 224, 48, 41, 25);
+    Label3 = MakeLabel(GrBoxCellCount, QStringLiteral("Выберите количество ячеек по вертикали"), 16,
+                       102, &tahoma);
+    TrBarRowCount = MakeTrackBar(GrBoxCellCount, 2, 10, 6, 1, 8, 120, 209);
+    TrBarRowCount->setAccessibleName(Label3->text());
+    Label6 = MakeLabel(GrBoxCellCount, QStringLiteral("2"), 16, 148);
+    Label7 = MakeLabel(GrBoxCellCount, QStringLiteral("10"), 199, 148);
+    PnlRowCount = MakeValuePanel(GrBoxCellCount, 224, 120, 41, 25);
+
+    BtnNewGame =
+        Place(new QPushButton(QStringLiteral("Начать новую игру"), this), 200, 344, 161, 25);
+    BtnNewGame->setEnabled(false);
+    BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), 376, 344, 89, 25);
+    // Neither button is the window's default; Enter presses only the button that has the focus.
+    for (QPushButton* b : {BtnAddNewFName, BtnNewGame, BtnCancel}) {
+        b->setDefault(false);
+        b->setAccessibleName(b->text());
+    }
+
+    OpenPctDlg = new TOpenPictureDialog(this);
+
+    setTabOrder(LstBoxFiles, BtnAddNewFName);
+    setTabOrder(BtnAddNewFName, TrBarPercent);
+    setTabOrder(TrBarPercent, TrBarColCount);
+    setTabOrder(TrBarColCount, TrBarRowCount);
+    setTabOrder(TrBarRowCount, BtnNewGame);
+    setTabOrder(BtnNewGame, BtnCancel);
+
+    // The positions above are in place before the handlers are attached, so building the window
+    // raises none of them. Track bars report the player's moves only (also when the value stays),
+    // the list the player's changes of the selection.
+    auto guarded = [this](void (TNewGameForm::*handler)()) {
+        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(TrBarPercent, &QSlider::actionTriggered, this,
+            guarded(&TNewGameForm::TrBarPercentChange));
+    connect(TrBarColCount, &QSlider::actionTriggered, this,
+            guarded(&TNewGameForm::TrBarColCountChange));
+    connect(TrBarRowCount, &QSlider::actionTriggered, this,
+            guarded(&TNewGameForm::TrBarRowCountChange));
+    connect(LstBoxFiles, &QListWidget::currentRowChanged, this,
+            guarded(&TNewGameForm::LstBoxFilesClick));
+    connect(BtnAddNewFName, &QPushButton::clicked, this,
+            guarded(&TNewGameForm::BtnAddNewFNameClick));
+    connect(BtnNewGame, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] { BtnNewGameClick(); });
+        done(QDialog::Accepted);
+    });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+void TNewGameForm::FormCreate() {
+    FillFileList();
+    TRandomSource& random = ProgramRandom();
+    random.Randomize();
+    if (LstBoxFiles->count() > 0) {
+        // A picture that fails here is reported before the dialog opens, which then opens with
+        // the start button disabled and its panels filled all the same.
+        Guarded(this, [&] {
+            SelectRow(int(random.Random(uint32_t(LstBoxFiles->count()))));
+            LstBoxFilesClick();
+        });
+    }
+    TrBarPercentChange();
+    TrBarColCountChange();
+    TrBarRowCountChange();
+}
+
+void TNewGameForm::FillFileList() {
+    const QSignalBlocker blocker(LstBoxFiles);
+    LstBoxFiles->clear();
+    const TPictureList& pictures = PictureList();
+    for (int i = 0; i < pictures.Count(); ++i)
+        LstBoxFiles->addItem(QString::fromStdString(PictureDisplayName(pictures[i])));
+    LstBoxFiles->setCurrentRow(-1);
+}
+
+void TNewGameForm::SelectRow(int row) {
+    const QSignalBlocker blocker(LstBoxFiles);
+    LstBoxFiles->setCurrentRow(row);
+}
+
+void TNewGameForm::LstBoxFilesClick() {
+    const int row = LstBoxFiles->currentRow();
+    if (row < 0)
+        return;
+    try {
+        const std::string& file = PictureList()[row];
+        LoadPicture(file, FPreviewDib);
+        DrawPreview(FPreviewSurface, FPreviewDib, clBtnFace);
+        ImgPreview->update();
+        BtnNewGame->setEnabled(true);
+    } catch (...) {
+        BtnNewGame->setEnabled(false);
+        throw;
+    }
+}
+
+void TNewGameForm::TrBarPercentChange() {
+    PnlPercent->SetCaption(QStringLiteral("Собрано %1 %").arg(TrBarPercent->sliderPosition()));
+}
+
+void TNewGameForm::TrBarColCountChange() {
+    PnlColCount->SetCaption(QString::number(TrBarColCount->sliderPosition()));
+}
+
+void TNewGameForm::TrBarRowCountChange() {
+    PnlRowCount->SetCaption(QString::number(TrBarRowCount->sliderPosition()));
+}
+
+void TNewGameForm::BtnNewGameClick() {
+    FSelectedFile = PictureList()[LstBoxFiles->currentRow()];
+}
+
+void TNewGameForm::BtnAddNewFNameClick() {
+    OpenPctDlg->selectFile(QString());
+    if (Dialogs().ShowModal(*OpenPctDlg) != mrOk)
+        return;
+    const std::string file = OpenPctDlg->FileName().toStdString();
+    if (!IsPictureFileName(file)) {
+        Dialogs().MessageBox(this,
+                             QStringLiteral("Тип выбранного файла не соответствует указанному."),
+                             QStringLiteral("Внимание"), TMsgIcon::Warning);
+        return;
+    }
+    const int index = PictureList().Add(file);
+    FillFileList();
+    if (LstBoxFiles->count() > 0) {
+        SelectRow(index);
+        LstBoxFilesClick();
+    }
+}

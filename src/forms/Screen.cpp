@@ -1,0 +1,19 @@
+#include "forms/Screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+QSize Override;
+}
+
+QSize ScreenSize() {
+    if (!Override.isEmpty())
+        return Override;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+void SetScreenSizeOverride(const QSize& size) {
+    Override = size;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The size of the primary screen, which decides the compact layout and centres the windows.
+// Widget tests put a size of their own in its place.
+
+#include <QSize>
+
+QSize ScreenSize();
+// An empty size gives the real screen back.
+void SetScreenSizeOverride(const QSize& size);

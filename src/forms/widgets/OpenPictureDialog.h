@@ -1,0 +1,27 @@
+#pragma once
+// A file-open dialog for pictures: the file list with a preview of the chosen picture beside it.
+
+#include "pictures/FastDib.h"
+
+#include <QFileDialog>
+
+class QLabel;
+
+class TOpenPictureDialog : public QFileDialog {
+    Q_OBJECT
+  public:
+    explicit TOpenPictureDialog(QWidget* parent = nullptr);
+
+    // The file types as the list shows them, first one selected when the dialog opens.
+    static const QStringList& FilterTexts();
+    QLabel* PreviewLabel() const { return FPreview; }
+    // The chosen file's full path, or empty.
+    QString FileName() const;
+
+  private:
+    void ShowPreview(const QString& path);
+
+    QLabel* FPreview;
+    TFastDIB FPicture;
+    TFastDIB FSurface;
+};
