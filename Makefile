@@ -6,7 +6,7 @@ JOBS      ?= $(shell nproc)
 PACKAGES  := cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev \
              libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-sanitize clean
 
 all: build
 
@@ -34,5 +34,52 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_DIR ?= build-sanitize
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQDR_SANITIZE="-fsanitize=address,undefined;-fno-sanitize-recover=undefined"
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+
+# --- Fuzzing: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer (clang) ---
+FUZZ_DIR      ?= build-fuzz
+FUZZ_SECONDS  ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+.PHONY: fuzz fuzz-build
+fuzz-build: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQDR_BUILD_GAME=OFF -DQDR_BUILD_TESTS=OFF -DQDR_BUILD_FUZZ=ON \
+	  -DQDR_SANITIZE="-fsanitize=address,undefined,fuzzer-no-link;-fno-sanitize-recover=undefined"
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_bmp fuzz_jpeg make_fuzz_seeds
+
+# Each target runs FUZZ_SECONDS on its corpus (seeded by our own fixtures; findings land in
+# $(FUZZ_DIR)/findings).
+fuzz: fuzz-build
+	mkdir -p $(FUZZ_DIR)/findings
+	$(FUZZ_DIR)/make_fuzz_seeds $(FUZZ_DIR)/corpus/bmp $(FUZZ_DIR)/corpus/jpeg
+	$(FUZZ_DIR)/fuzz_bmp -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \
+	  -artifact_prefix=$(FUZZ_DIR)/findings/bmp- $(FUZZ_DIR)/corpus/bmp
+	$(FUZZ_DIR)/fuzz_jpeg -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \
+	  -artifact_prefix=$(FUZZ_DIR)/findings/jpeg- $(FUZZ_DIR)/corpus/jpeg
+
+# --- Benchmarks: Release build, Google Benchmark suite, one table of ratios at the end ---
+BENCH_DIR  ?= build-bench
+# Extra arguments for the suite, for instance BENCH_ARGS=--qdr_cpu_time on a busy machine.
+BENCH_ARGS ?=
+
+.PHONY: bench
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQDR_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target quadrela_bench quadrela_peak_memory
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/quadrela_bench $(BENCH_ARGS)

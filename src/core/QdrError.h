@@ -9,6 +9,12 @@ class EQdrError : public std::runtime_error {
     explicit EQdrError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A picture larger than the game agrees to hold; raised before anything is allocated for it.
+class EPictureTooLarge : public EQdrError {
+  public:
+    using EQdrError::EQdrError;
+};
+
 // Messages raised by arithmetic faults, checked before they would happen.
 inline constexpr const char* kMsgDivisionByZero = "Division by zero";
 inline constexpr const char* kMsgInvalidFloatOp = "Invalid floating point operation";

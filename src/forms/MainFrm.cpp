@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -407,16 +408,11 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        // A key press travels from the focused control up to the window, passing here each time:
-        // it is taken once, on its first stop, and only when it is meant for this window. It
-        // goes on to its control afterwards.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-        if (widget && widget == first && widget->window() == this) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            Guarded(this, [&] { FormKeyDown(key->key(), key->modifiers()); });
-        }
+    // Every key press from the window system passes this window's own QWindow once, before the
+    // control that has the focus; it goes on to that control afterwards.
+    if (event->type() == QEvent::KeyPress && watched == static_cast<QObject*>(windowHandle())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Guarded(this, [&] { FormKeyDown(key->key(), key->modifiers()); });
     }
     return QWidget::eventFilter(watched, event);
 }

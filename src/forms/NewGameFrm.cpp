@@ -125,11 +125,8 @@ void TNewGameForm::CreateControls() {
         Place(new QPushButton(QStringLiteral("Начать новую игру"), this), 200, 344, 161, 25);
     BtnNewGame->setEnabled(false);
     BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), 376, 344, 89, 25);
-    // Neither button is the window's default; Enter presses only the button that has the focus.
-    for (QPushButton* b : {BtnAddNewFName, BtnNewGame, BtnCancel}) {
-        b->setDefault(false);
+    for (QPushButton* b : {BtnAddNewFName, BtnNewGame, BtnCancel})
         b->setAccessibleName(b->text());
-    }
 
     OpenPctDlg = new TOpenPictureDialog(this);
 
@@ -227,7 +224,7 @@ void TNewGameForm::BtnNewGameClick() {
 }
 
 void TNewGameForm::BtnAddNewFNameClick() {
-    OpenPctDlg->selectFile(QString());
+    OpenPctDlg->ClearFileName();
     if (Dialogs().ShowModal(*OpenPctDlg) != mrOk)
         return;
     const std::string file = OpenPctDlg->FileName().toStdString();

@@ -101,9 +101,9 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
                              std::to_string(l.Height);
     if (l.Width <= 0 || l.Height <= 0)
         Fail("a picture of " + dims + " pixels is not valid");
-    if (l.Width * l.Height > kMaxDibPixels)
-        Fail("a picture of " + dims + " pixels is larger than the " +
-             std::to_string(kMaxDibPixels / 1000000) + " megapixels the game can hold");
+    const std::string refusal = PictureSizeRefusal(l.Width, l.Height);
+    if (!refusal.empty())
+        Fail(refusal);
 
     if (l.Bpp == 16)
         l.RedBits = l.GreenBits = l.BlueBits = 5;

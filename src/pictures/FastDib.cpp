@@ -1,6 +1,7 @@
 #include "pictures/FastDib.h"
 
 #include "core/QdrError.h"
+#include "pictures/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,90 @@ inline void PutPixel(uint8_t* p, int bytesPerPixel, uint8_t b, uint8_t g, uint8_
         p[3] = 0xFF;
 }
 
+// Rows between 24 and 32 bits, four bytes at a time (the fourth is set or overwritten by the next
+// pixel); the last pixel of a row goes byte by byte so that nothing beyond either row is touched.
+void CopyRow24To32(uint8_t* d, const uint8_t* s, int w) {
+    for (int x = 0; x + 1 < w; ++x, d += 4, s += 3) {
+        std::memcpy(d, s, 4);
+        d[3] = 0xFF;
+    }
+    PutPixel(d, 4, s[0], s[1], s[2]);
+}
+
+void CopyRow32To24(uint8_t* d, const uint8_t* s, int w) {
+    for (int x = 0; x + 1 < w; ++x, d += 3, s += 4)
+        std::memcpy(d, s, 4);
+    PutPixel(d, 3, s[0], s[1], s[2]);
+}
+
+// The resampling at a depth known to the compiler, so that each pixel's channels are one
+// unrolled step.
+template <int Bpp> void ResampleRows(const TFastDIB& src, TFastDIB& dst) {
+    const int64_t sw = src.Width(), sh = src.Height();
+    const int64_t dw = dst.Width(), dh = dst.Height();
+    const int64_t stepX = ((sw - 1) * 65536) / dw;
+    const int64_t stepY = ((sh - 1) * 65536) / dh;
+
+    // Per destination column: the left source column, its right neighbour and the fraction.
+    struct TColumn {
+        uint32_t Left, Right, Frac;
+    };
+    std::vector<TColumn> columns(static_cast<size_t>(dw));
+    for (int64_t i = 0; i < dw; ++i) {
+        const int64_t x = i * stepX;
+        columns[size_t(i)] = {uint32_t(x >> 16) * uint32_t(Bpp),
+                              uint32_t(std::min<int64_t>((x >> 16) + 1, sw - 1)) * uint32_t(Bpp),
+                              uint32_t(x & 0xFFFF)};
+    }
+    // Rows count from the bottom here; storage rows count from the top.
+    for (int64_t j = 0; j < dh; ++j) {
+        const int64_t y = j * stepY;
+        const int64_t rowBelow = y >> 16;
+        const int64_t rowAbove = std::min<int64_t>(rowBelow + 1, sh - 1);
+        const uint32_t fy = uint32_t(y & 0xFFFF);
+        const uint32_t weightBelow = 65536 - fy;
+        const uint32_t weightAbove = fy + 1;
+        const uint8_t* below = src.Scanline(int(sh - 1 - rowBelow));
+        const uint8_t* above = src.Scanline(int(sh - 1 - rowAbove));
+        uint8_t* d = dst.Scanline(int(dh - 1 - j));
+        for (const TColumn& column : columns) {
+            const uint32_t belowRight = (weightBelow * column.Frac) >> 16;
+            const uint32_t belowLeft = weightBelow - belowRight;
+            const uint32_t aboveRight = (weightAbove * column.Frac) >> 16;
+            const uint32_t aboveLeft = weightAbove - aboveRight;
+            const uint8_t* bl = below + column.Left;
+            const uint8_t* br = below + column.Right;
+            const uint8_t* al = above + column.Left;
+            const uint8_t* ar = above + column.Right;
+            for (int k = 0; k < Bpp; ++k)
+                d[k] = uint8_t((bl[k] * belowLeft + br[k] * belowRight + al[k] * aboveLeft +
+                                ar[k] * aboveRight) >>
+                               16);
+            d += Bpp;
+        }
+    }
+}
+
 } // namespace
+
+namespace {
+int64_t MaxPixels = kMaxDibPixels;
+}
+
+int64_t MaxDibPixels() {
+    return MaxPixels;
+}
+void SetMaxDibPixels(int64_t pixels) {
+    MaxPixels = pixels;
+}
+
+std::string PictureSizeRefusal(int64_t width, int64_t height) {
+    if (width * height <= MaxPixels)
+        return std::string();
+    return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is larger than the " + std::to_string(MaxPixels / 1000000) +
+           " megapixels the game can hold";
+}
 
 int64_t DibBytesPerLine(int64_t width, int bpp) {
     return ((width * bpp + 31) / 32) * 4;
@@ -54,16 +138,15 @@ void TFastDIB::SetSize(int width, int height, int bpp) {
                         " is not valid");
     if (!IsKnownDepth(bpp))
         throw EQdrError("Images of " + std::to_string(bpp) + " bits per pixel are not supported");
-    if (int64_t(width) * int64_t(height) > kMaxDibPixels)
-        throw EQdrError("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels is larger than the " + std::to_string(kMaxDibPixels / 1000000) +
-                        " megapixels the game can hold");
+    const std::string refusal = PictureSizeRefusal(width, height);
+    if (!refusal.empty())
+        throw EPictureTooLarge(refusal);
     const int64_t bytesPerLine = DibBytesPerLine(width, bpp);
     const size_t size = size_t(bytesPerLine) * size_t(height);
     std::unique_ptr<uint8_t, TFreeDeleter> bits;
     if (size > 0) {
-        // calloc hands out large blocks as fresh zero pages, so black costs nothing here.
-        bits.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+        // Large pictures go into huge pages: fresh small pages cost more than the decoding.
+        bits.reset(AllocateZeroedBlock(size));
         if (!bits)
             throw EQdrError("Out of memory");
     }
@@ -234,12 +317,12 @@ void CopyRect(TFastDIB& dst, int dx, int dy, int w, int h, const TFastDIB& src, 
     for (int y = 0; y < h; ++y) {
         uint8_t* d = dst.Scanline(dy + y) + size_t(dx) * db;
         const uint8_t* s = src.Scanline(sy + y) + size_t(sx) * sb;
-        if (db == sb) {
+        if (db == sb)
             std::memcpy(d, s, size_t(w) * db);
-        } else {
-            for (int x = 0; x < w; ++x, d += db, s += sb)
-                PutPixel(d, db, s[0], s[1], s[2]);
-        }
+        else if (db == 4)
+            CopyRow24To32(d, s, w);
+        else
+            CopyRow32To24(d, s, w);
     }
 }
 
@@ -309,44 +392,8 @@ void Resample(const TFastDIB& src, TFastDIB& dst) {
         throw EQdrError(kMsgDivisionByZero);
     if (sw == 0 || sh == 0)
         return;
-    const int bpp = BytesPerPixel(src);
-    const int64_t stepX = ((sw - 1) * 65536) / dw;
-    const int64_t stepY = ((sh - 1) * 65536) / dh;
-
-    // Per destination column: the left source column, its right neighbour and the fraction.
-    const size_t columns = static_cast<size_t>(dw);
-    std::vector<uint32_t> colLeft(columns), colRight(columns), colFrac(columns);
-    for (int64_t i = 0; i < dw; ++i) {
-        const int64_t x = i * stepX;
-        colLeft[size_t(i)] = uint32_t(x >> 16) * uint32_t(bpp);
-        colRight[size_t(i)] = uint32_t(std::min<int64_t>((x >> 16) + 1, sw - 1)) * uint32_t(bpp);
-        colFrac[size_t(i)] = uint32_t(x & 0xFFFF);
-    }
-    // Rows count from the bottom here; storage rows count from the top.
-    for (int64_t j = 0; j < dh; ++j) {
-        const int64_t y = j * stepY;
-        const int64_t rowBelow = y >> 16;
-        const int64_t rowAbove = std::min<int64_t>(rowBelow + 1, sh - 1);
-        const uint32_t fy = uint32_t(y & 0xFFFF);
-        const uint32_t weightBelow = 65536 - fy;
-        const uint32_t weightAbove = fy + 1;
-        const uint8_t* below = src.Scanline(int(sh - 1 - rowBelow));
-        const uint8_t* above = src.Scanline(int(sh - 1 - rowAbove));
-        uint8_t* d = dst.Scanline(int(dh - 1 - j));
-        for (int64_t i = 0; i < dw; ++i, d += bpp) {
-            const uint32_t fx = colFrac[size_t(i)];
-            const uint32_t belowRight = (weightBelow * fx) >> 16;
-            const uint32_t belowLeft = weightBelow - belowRight;
-            const uint32_t aboveRight = (weightAbove * fx) >> 16;
-            const uint32_t aboveLeft = weightAbove - aboveRight;
-            const uint8_t* bl = below + colLeft[size_t(i)];
-            const uint8_t* br = below + colRight[size_t(i)];
-            const uint8_t* al = above + colLeft[size_t(i)];
-            const uint8_t* ar = above + colRight[size_t(i)];
-            for (int k = 0; k < bpp; ++k)
-                d[k] = uint8_t((bl[k] * belowLeft + br[k] * belowRight + al[k] * aboveLeft +
-                                ar[k] * aboveRight) >>
-                               16);
-        }
-    }
+    if (BytesPerPixel(src) == 3)
+        ResampleRows<3>(src, dst);
+    else
+        ResampleRows<4>(src, dst);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct TRGBQuad {
@@ -22,6 +23,13 @@ struct TRGBQuad {
 // The largest picture the game agrees to hold, in pixels. A header may claim far more than any
 // real picture has; such a picture is refused before anything is allocated for it.
 inline constexpr int64_t kMaxDibPixels = int64_t(1) << 28;
+
+// The bound in force: kMaxDibPixels unless a fuzz target or a test set a smaller one.
+int64_t MaxDibPixels();
+void SetMaxDibPixels(int64_t pixels);
+
+// Why a picture of width x height pixels is refused, or empty when it is not.
+std::string PictureSizeRefusal(int64_t width, int64_t height);
 
 class TFastDIB {
   public:
@@ -45,8 +53,9 @@ class TFastDIB {
     // Gives the image a size and a depth (1, 4, 8, 16, 24 or 32 bits per pixel; 0 x 0 is allowed).
     // When all three stay the same the pixels stay; otherwise the pixels start black, the colour
     // table gets 2^bpp black entries (8 bits or fewer) and a 16-bit image reads as 5-5-5.
-    // Raises EQdrError for a negative size, an unknown depth or a picture above kMaxDibPixels,
-    // and "Out of memory" when the pixels cannot be had; the image is unchanged then.
+    // Raises EQdrError for a negative size or an unknown depth, EPictureTooLarge for a picture
+    // above kMaxDibPixels, and "Out of memory" when the pixels cannot be had; the image is
+    // unchanged then.
     void SetSize(int width, int height, int bpp);
 
     uint8_t* Bits() { return FBits.get(); }

@@ -3,12 +3,16 @@
 #include "core/QdrError.h"
 #include "pictures/BmpReader.h"
 #include "pictures/JpegReader.h"
+#include "pictures/LargeBlocks.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
@@ -73,6 +77,10 @@ QString CollationText(const std::string& s) {
 }
 
 bool LowColor = false;
+
+std::string PictureReadError(const std::string& fileName, const std::string& reason) {
+    return "The picture " + fileName + " cannot be read: " + reason;
+}
 
 [[noreturn]] void RaiseFileError(const char* what, const std::string& fileName) {
     throw EQdrError(std::string(what) + " " + fileName);
@@ -194,44 +202,79 @@ bool LowColorDisplay() {
     return LowColor;
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+namespace {
+
+struct TFreeBlock {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+
+// A whole file in one block of memory, which for a large file lies in huge pages.
+struct TFileBlock {
+    std::unique_ptr<uint8_t, TFreeBlock> Bytes;
+    size_t Size = 0;
+};
+
+struct TFileHandle {
+    int Fd;
+    ~TFileHandle() { close(Fd); }
+};
+
+TFileBlock ReadFileBlock(const std::string& fileName) {
     // Non-blocking, so that a named pipe given as a picture cannot stall the game.
     const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         RaiseFileError("Cannot open file", fileName);
+    const TFileHandle handle{fd};
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         RaiseFileError("Cannot open file", fileName);
-    }
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(size_t(st.st_size));
-        size_t have = 0;
-        for (;;) {
-            if (have == bytes.size())
-                bytes.resize(have + 65536);
-            const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                RaiseFileError("Cannot read file", fileName);
-            if (n == 0)
-                break;
-            have += size_t(n);
+    TFileBlock file;
+    size_t capacity = size_t(st.st_size);
+    file.Bytes.reset(AllocateBlock(capacity));
+    if (!file.Bytes)
+        throw std::bad_alloc();
+    for (;;) {
+        uint8_t probe[4096];
+        // Once the size fstat gave is read, a small read tells the end from a file that grew.
+        const bool full = file.Size == capacity;
+        uint8_t* target = full ? probe : file.Bytes.get() + file.Size;
+        const ssize_t n = read(fd, target, full ? sizeof probe : capacity - file.Size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            RaiseFileError("Cannot read file", fileName);
+        if (n == 0)
+            break;
+        if (full) {
+            capacity = std::max(2 * capacity, capacity + 65536);
+            std::unique_ptr<uint8_t, TFreeBlock> grown(AllocateBlock(capacity));
+            if (!grown)
+                throw std::bad_alloc();
+            if (file.Size > 0)
+                std::memcpy(grown.get(), file.Bytes.get(), file.Size);
+            std::memcpy(grown.get() + file.Size, probe, size_t(n));
+            file.Bytes = std::move(grown);
         }
-        bytes.resize(have);
-    } catch (...) {
-        close(fd);
-        throw;
+        file.Size += size_t(n);
     }
-    close(fd);
-    return bytes;
+    return file;
+}
+
+} // namespace
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+    const TFileBlock file = ReadFileBlock(fileName);
+    return std::vector<uint8_t>(file.Bytes.get(), file.Bytes.get() + file.Size);
 }
 
 void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
-    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
-    ReadJpeg(bytes.data(), bytes.size(), dib, LowColorDisplay());
+    const TFileBlock file = ReadFileBlock(fileName);
+    try {
+        ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay());
+    } catch (const EPictureTooLarge& e) {
+        // The decoder's own errors keep their numbered form; the game's limit names the file.
+        throw EPictureTooLarge(PictureReadError(fileName, e.what()));
+    }
 }
 
 void LoadPicture(const std::string& fileName, TFastDIB& dib) {
@@ -240,11 +283,11 @@ void LoadPicture(const std::string& fileName, TFastDIB& dib) {
         if (ext == ".jpg" || ext == ".jpeg") {
             LoadJpegPicture(dib, fileName);
         } else if (ext == ".bmp" || ext == ".dib") {
-            const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+            const TFileBlock file = ReadFileBlock(fileName);
             try {
-                ReadBmp(bytes.data(), bytes.size(), dib);
+                ReadBmp(file.Bytes.get(), file.Size, dib);
             } catch (const EQdrError& e) {
-                throw EQdrError("The picture " + fileName + " cannot be read: " + e.what());
+                throw EQdrError(PictureReadError(fileName, e.what()));
             }
         }
         if (dib.Bpp() < 24)

@@ -1,6 +1,7 @@
 #include "forms/widgets/ModalForm.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 TModalForm::TModalForm(QWidget* parent, const QString& caption, int clientWidth, int clientHeight)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -10,10 +11,26 @@ TModalForm::TModalForm(QWidget* parent, const QString& caption, int clientWidth,
     setModal(true);
 }
 
+void TModalForm::showEvent(QShowEvent* event) {
+    // Qt would make the first push button of a dialog its default when it is shown.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    QDialog::showEvent(event);
+}
+
 void TModalForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
         event->ignore();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            event->ignore();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
 }

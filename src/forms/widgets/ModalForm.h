@@ -1,6 +1,7 @@
 #pragma once
-// A window shown modally: a fixed dialog frame whose title bar has only a close box. Escape does
-// not close it (no button of these windows is the cancel button); the close box gives Cancel.
+// A window shown modally: a fixed dialog frame whose title bar has only a close box. No button is
+// the window's default or cancel button: Enter presses only the button that has the focus, and
+// Escape closes nothing; the close box gives Cancel.
 
 #include <QDialog>
 
@@ -10,5 +11,6 @@ class TModalForm : public QDialog {
     TModalForm(QWidget* parent, const QString& caption, int clientWidth, int clientHeight);
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

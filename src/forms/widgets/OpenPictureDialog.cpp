@@ -3,9 +3,11 @@
 #include "forms/widgets/Appearance.h"
 #include "pictures/QdrUtils.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +75,17 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
 QString TOpenPictureDialog::FileName() const {
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.first();
+}
+
+void TOpenPictureDialog::ClearFileName() {
+    // selectFile() ignores an empty name: the name field and the list's selection are cleared
+    // themselves.
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
+    if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        list->clearSelection();
+    if (auto* tree = findChild<QAbstractItemView*>(QStringLiteral("treeView")))
+        tree->clearSelection();
 }
 
 void TOpenPictureDialog::ShowPreview(const QString& path) {

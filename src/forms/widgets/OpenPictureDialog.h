@@ -17,6 +17,8 @@ class TOpenPictureDialog : public QFileDialog {
     QLabel* PreviewLabel() const { return FPreview; }
     // The chosen file's full path, or empty.
     QString FileName() const;
+    // Empties the file name, so that the next opening starts without one.
+    void ClearFileName();
 
   private:
     void ShowPreview(const QString& path);

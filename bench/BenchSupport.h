@@ -1,0 +1,42 @@
+#pragma once
+// What the benchmarks share: the pictures they are timed on, written by the suite itself into a
+// folder of its own, the folders of names for the scan, and the figures the table is made of.
+
+#include "pictures/FastDib.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The picture sizes timed, in megapixels; every picture is 4:3.
+inline constexpr int kPictureSizes[] = {1, 6, 24, 48};
+
+// The box the board fits the picture into at game start (the big board area less the gaps of
+// 8 x 6 cells and the frame), and the preview's size.
+inline constexpr int kBoardFitWidth = 802;
+inline constexpr int kBoardFitHeight = 604;
+inline constexpr int kPreviewWidth = 148;
+inline constexpr int kPreviewHeight = 111;
+
+struct TBenchPicture {
+    int Width = 0;
+    int Height = 0;
+    std::string JpegFile;
+    std::string BmpFile;
+    // The JPEG file's bytes, for the decoder alone.
+    std::vector<uint8_t> JpegBytes;
+    size_t BmpSize = 0;
+};
+
+// The folder everything is written into; removed when the program ends.
+const std::string& BenchFolder();
+// The picture of that many megapixels: JPEG (quality 90, 4:2:0) and 24-bit BMP files of the same
+// painting, written on first use.
+const TBenchPicture& BenchPicture(int megapixels);
+// A tiny JPEG, for warming up a process before its memory is measured.
+const std::string& TinyJpegFile();
+// A folder holding count files with picture names, made in random order; written on first use.
+const std::string& NameFolder(int count);
+
+// Megapixels as 4:3 sides: 4k x 3k with k chosen for the area.
+void PictureSides(int megapixels, int& width, int& height);

@@ -1,0 +1,197 @@
+// Loading and fitting pictures, each against the physical limit of the same work: the decoder
+// alone for JPEG files, reading the file's bytes for BMP files.
+
+#include "BenchSupport.h"
+
+#include "core/Types.h"
+#include "pictures/QdrUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+namespace {
+
+void PictureArgs(benchmark::internal::Benchmark* b) {
+    for (int mp : kPictureSizes)
+        b->Arg(mp);
+    b->Unit(benchmark::kMillisecond);
+}
+
+struct TJumpErrors {
+    jpeg_error_mgr Pub;
+    std::jmp_buf Jump;
+};
+
+[[noreturn]] void JumpOnError(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<TJumpErrors*>(cinfo->err)->Jump, 1);
+}
+
+// The floor: libjpeg with its default settings decoding the bytes from memory into a buffer that
+// is already there, as many rows per call as it gives.
+void BM_RawJpegDecode(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    std::vector<uint8_t> buffer(size_t(picture.Width) * 3 * size_t(picture.Height));
+    std::vector<JSAMPROW> rows(size_t(picture.Height));
+    for (int y = 0; y < picture.Height; ++y)
+        rows[size_t(y)] = buffer.data() + size_t(y) * size_t(picture.Width) * 3;
+    for (auto _ : state) {
+        jpeg_decompress_struct info{};
+        TJumpErrors errors{};
+        info.err = jpeg_std_error(&errors.Pub);
+        errors.Pub.error_exit = JumpOnError;
+        if (setjmp(errors.Jump) != 0) {
+            jpeg_destroy_decompress(&info);
+            state.SkipWithError("libjpeg failed");
+            return;
+        }
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, picture.JpegBytes.data(),
+                     static_cast<unsigned long>(picture.JpegBytes.size()));
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
+                                info.output_height - info.output_scanline);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(picture.Width) + "x" + std::to_string(picture.Height) + ", " +
+                   std::to_string(picture.JpegBytes.size() / 1024) + " KiB");
+}
+BENCHMARK(BM_RawJpegDecode)->Apply(PictureArgs);
+
+void BM_LoadPicture_Jpeg(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    TFastDIB dib;
+    for (auto _ : state) {
+        LoadPicture(picture.JpegFile, dib);
+        benchmark::DoNotOptimize(dib.Bits());
+    }
+    if (dib.Width() != picture.Width || dib.Height() != picture.Height || dib.Bpp() != 24)
+        state.SkipWithError("the picture came out in another size");
+}
+BENCHMARK(BM_LoadPicture_Jpeg)->Apply(PictureArgs);
+
+// The floor of a BMP load: the file's bytes read into fresh memory, nothing else.
+void BM_ReadFile(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    for (auto _ : state) {
+        const int fd = open(picture.BmpFile.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        const size_t size = size_t(st.st_size);
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+        size_t have = 0;
+        while (have < size) {
+            const ssize_t n = read(fd, bytes.get() + have, size - have);
+            if (n <= 0)
+                break;
+            have += size_t(n);
+        }
+        close(fd);
+        benchmark::DoNotOptimize(bytes.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(picture.BmpSize / 1024) + " KiB");
+}
+BENCHMARK(BM_ReadFile)->Apply(PictureArgs);
+
+// A stricter floor: the same read into memory that is already there.
+void BM_ReadFile_Warm(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    std::vector<uint8_t> bytes(picture.BmpSize);
+    for (auto _ : state) {
+        const int fd = open(picture.BmpFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        size_t have = 0;
+        while (have < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
+            if (n <= 0)
+                break;
+            have += size_t(n);
+        }
+        close(fd);
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReadFile_Warm)->Apply(PictureArgs);
+
+// What memory for a new picture costs before anything is written into it: the picture's size
+// given, every page touched once, the picture freed. Loading pays this on top of the decoding.
+void BM_FreshPictureMemory(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    for (auto _ : state) {
+        TFastDIB dib;
+        dib.SetSize(picture.Width, picture.Height, 24);
+        for (size_t i = 0; i < dib.SizeImage(); i += 4096)
+            dib.Bits()[i] = 1;
+        benchmark::DoNotOptimize(dib.Bits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FreshPictureMemory)->Apply(PictureArgs);
+
+void BM_LoadPicture_Bmp(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    TFastDIB dib;
+    for (auto _ : state) {
+        LoadPicture(picture.BmpFile, dib);
+        benchmark::DoNotOptimize(dib.Bits());
+    }
+    if (dib.Width() != picture.Width || dib.Height() != picture.Height || dib.Bpp() != 24)
+        state.SkipWithError("the picture came out in another size");
+}
+BENCHMARK(BM_LoadPicture_Bmp)->Apply(PictureArgs);
+
+// Fitting shrinks the picture in place, so every round gets a fresh copy (not timed).
+void BM_FitPicture(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    TFastDIB loaded, dib;
+    LoadPicture(picture.JpegFile, loaded);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dib.CopyFrom(loaded);
+        state.ResumeTiming();
+        FitPicture(dib, kBoardFitWidth, kBoardFitHeight);
+        benchmark::DoNotOptimize(dib.Bits());
+    }
+    state.SetLabel(std::to_string(dib.Width()) + "x" + std::to_string(dib.Height()));
+}
+BENCHMARK(BM_FitPicture)->Apply(PictureArgs)->MinTime(0.2);
+
+// The picture work of a game start: the picture at full size fitted to the board, and the file
+// read again for the preview, fitted and drawn.
+void BM_StartGameLoads(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    TFastDIB board, preview, previewSurface;
+    previewSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
+    for (auto _ : state) {
+        LoadPicture(picture.JpegFile, board);
+        FitPicture(board, kBoardFitWidth, kBoardFitHeight);
+        LoadPicture(picture.JpegFile, preview);
+        DrawPreview(previewSurface, preview, clQdrWindow);
+        benchmark::DoNotOptimize(board.Bits());
+        benchmark::DoNotOptimize(previewSurface.Bits());
+    }
+}
+BENCHMARK(BM_StartGameLoads)->Apply(PictureArgs);
+
+} // namespace

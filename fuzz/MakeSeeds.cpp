@@ -1,0 +1,125 @@
+// Writes the seed corpora of the fuzz targets: small pictures of every variant the readers take,
+// made by our own writers. Usage: make_fuzz_seeds <bmp folder> <jpeg folder>
+
+#include "support/BmpBuilder.h"
+#include "writers/PictureWriters.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TFastDIB Pattern(int w, int h) {
+    TFastDIB dib;
+    dib.SetSize(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dib.SetPixel(x, y, RGBColor(uint8_t(x * 40), uint8_t(y * 50), uint8_t((x ^ y) * 30)));
+    return dib;
+}
+
+TFastDIB Indexed(int w, int h, int bpp) {
+    TFastDIB dib;
+    dib.SetSize(w, h, bpp);
+    for (size_t i = 0; i < dib.Colors().size(); ++i)
+        dib.Colors()[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 3), 0};
+    for (int y = 0; y < h; ++y)
+        for (size_t b = 0; b < size_t(dib.BytesPerLine()); ++b)
+            dib.Scanline(y)[b] = uint8_t(y * 31 + b * 17);
+    return dib;
+}
+
+std::vector<uint8_t> Rle(int bpp, bool delta) {
+    TBmpFixture f;
+    f.Width = 6;
+    f.Height = 4;
+    f.Bpp = bpp;
+    f.Compression = bpp == 8 ? 1 : 2;
+    f.Colors = DistinctColors(size_t(1) << bpp);
+    // A run, a literal run, end of line, a jump, end of picture.
+    f.Pixels = {3, 0x12, 0, 3, 1, 2, 3, 0, 0, 0};
+    if (delta)
+        f.Pixels.insert(f.Pixels.end() - 2, {0, 2, 1, 1, 2, 0x45});
+    f.Pixels.insert(f.Pixels.end(), {0, 1});
+    return BuildBmp(f);
+}
+
+std::vector<uint8_t> Masked(int bpp, uint32_t r, uint32_t g, uint32_t b, int infoSize) {
+    TBmpFixture f;
+    f.InfoSize = infoSize;
+    f.Width = 3;
+    f.Height = -2;
+    f.Bpp = bpp;
+    f.Compression = 3;
+    f.WriteMasks = true;
+    f.RedMask = r;
+    f.GreenMask = g;
+    f.BlueMask = b;
+    f.Pixels = PackBmpRows({{1, 0xFFFF, 0x1234}, {0, 0x8000, 0x7C00}}, bpp, true);
+    return BuildBmp(f);
+}
+
+std::vector<uint8_t> Core(int bpp) {
+    TBmpFixture f;
+    f.InfoSize = 12;
+    f.Width = 5;
+    f.Height = 3;
+    f.Bpp = bpp;
+    f.Colors = DistinctColors(size_t(1) << bpp);
+    f.Pixels = PackBmpRows({{0, 1, 0, 1, 1}, {1, 0, 1, 0, 0}, {1, 1, 0, 0, 1}}, bpp);
+    return BuildBmp(f);
+}
+
+void Save(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    WriteBytes(folder + "/" + name, bytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <bmp folder> <jpeg folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string bmp = argv[1], jpeg = argv[2];
+    std::filesystem::create_directories(bmp);
+    std::filesystem::create_directories(jpeg);
+
+    Save(bmp, "rgb24.bmp", EncodeBmp(Pattern(7, 5)));
+    TFastDIB deep;
+    deep.SetSize(4, 3, 32);
+    deep.Fill(RGBColor(10, 20, 30));
+    Save(bmp, "rgb32.bmp", EncodeBmp(deep));
+    for (int bpp : {1, 4, 8})
+        Save(bmp, "indexed" + std::to_string(bpp) + ".bmp", EncodeBmp(Indexed(9, 4, bpp)));
+    Save(bmp, "rle8.bmp", Rle(8, false));
+    Save(bmp, "rle8-delta.bmp", Rle(8, true));
+    Save(bmp, "rle4.bmp", Rle(4, false));
+    Save(bmp, "rle4-delta.bmp", Rle(4, true));
+    Save(bmp, "mask565.bmp", Masked(16, 0xF800, 0x07E0, 0x001F, 40));
+    Save(bmp, "mask444-v4.bmp", Masked(16, 0x0F00, 0x00F0, 0x000F, 108));
+    Save(bmp, "mask32-v5.bmp", Masked(32, 0x3FF00000, 0x000FFC00, 0x000003FF, 124));
+    for (int bpp : {1, 4, 8})
+        Save(bmp, "core" + std::to_string(bpp) + ".bmp", Core(bpp));
+
+    const TFastDIB picture = Pattern(24, 17);
+    TJpegWriteOptions o;
+    Save(jpeg, "baseline.jpg", EncodeJpeg(picture, o));
+    o.Subsample420 = false;
+    Save(jpeg, "baseline444.jpg", EncodeJpeg(picture, o));
+    o.Progressive = true;
+    Save(jpeg, "progressive.jpg", EncodeJpeg(picture, o));
+    TJpegWriteOptions gray;
+    gray.Grayscale = true;
+    Save(jpeg, "gray.jpg", EncodeJpeg(picture, gray));
+    gray.Progressive = true;
+    Save(jpeg, "gray-progressive.jpg", EncodeJpeg(picture, gray));
+    TJpegWriteOptions cmyk;
+    cmyk.Cmyk = true;
+    Save(jpeg, "cmyk.jpg", EncodeJpeg(picture, cmyk));
+    TJpegWriteOptions low;
+    low.Quality = 20;
+    Save(jpeg, "low-quality.jpg", EncodeJpeg(Pattern(40, 30), low));
+    return 0;
+}

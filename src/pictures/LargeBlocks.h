@@ -1,0 +1,13 @@
+#pragma once
+// Memory for pictures and picture files. Large blocks are asked for in whole huge pages, so that
+// the system hands them out in a few faults instead of one per small page: with small pages,
+// getting fresh memory costs more than decoding a large picture into it.
+
+#include <cstddef>
+#include <cstdint>
+
+// A block of size bytes, freed with std::free; nullptr when there is no memory. Its content is
+// undefined.
+uint8_t* AllocateBlock(size_t size);
+// The same, every byte zero.
+uint8_t* AllocateZeroedBlock(size_t size);

@@ -1,0 +1,146 @@
+// Pictures and folders that try to break the game: headers that lie about their size, folders
+// full of odd entries.
+
+#include "core/QdrError.h"
+#include "pictures/QdrUtils.h"
+#include "support/BmpBuilder.h"
+#include "support/TempDir.h"
+#include "writers/PictureWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TFastDIB Small(int w, int h) {
+    TFastDIB dib;
+    dib.SetSize(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dib.SetPixel(x, y, RGBColor(uint8_t(x * 9), uint8_t(y * 13), 77));
+    return dib;
+}
+
+// A JPEG whose frame header claims another size than its data has.
+std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> jpeg = EncodeJpeg(Small(16, 16));
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+std::string LoadError(const std::string& file) {
+    TFastDIB dib;
+    dib.SetSize(2, 2, 24);
+    try {
+        LoadPicture(file, dib);
+    } catch (const EQdrError& e) {
+        EXPECT_EQ(dib.Width(), 2) << file;
+        return e.what();
+    }
+    return "(loaded)";
+}
+
+} // namespace
+
+TEST(PictureLimits, TheBoundLetsLargePhotosThrough) {
+    EXPECT_EQ(PictureSizeRefusal(12000, 8400), "");  // 100.8 megapixels
+    EXPECT_EQ(PictureSizeRefusal(16384, 16384), ""); // exactly the bound
+    EXPECT_NE(PictureSizeRefusal(16384, 16385), "");
+    EXPECT_NE(PictureSizeRefusal(65535, 65535), "");
+}
+
+TEST(PictureLimits, HeadersClaimingTooMuchAreRefusedWithTheFileNamed) {
+    TTempDir dir;
+    TBmpFixture bmp;
+    bmp.Width = 65535;
+    bmp.Height = 65535;
+    bmp.Bpp = 24;
+    auto why = [](const char* size) {
+        return std::string("a picture of ") + size +
+               " pixels is larger than the 268 megapixels the game can hold";
+    };
+    struct TCase {
+        std::string File;
+        std::string Message;
+    };
+    // Above 65500 pixels a side libjpeg refuses the file itself, with its own numbered error.
+    const std::string huge = dir.Write("huge.jpg", JpegClaiming(20000, 20000));
+    const std::string wide = dir.Write("wide.jpg", JpegClaiming(65535, 65535));
+    const std::string bitmap = dir.Write("huge.bmp", BuildBmp(bmp));
+    const TCase cases[] = {
+        {huge, "The picture " + huge + " cannot be read: " + why("20000 x 20000")},
+        {bitmap, "The picture " + bitmap + " cannot be read: " + why("65535 x 65535")},
+        {wide, "JPEG error #40"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(LoadError(c.File), c.Message);
+}
+
+TEST(PictureLimits, ALyingJpegWithinTheBoundDecodesWhatItHas) {
+    // 3000 x 2000 claimed by a file of a few hundred bytes: the decoder fills in the rest.
+    TTempDir dir;
+    TFastDIB dib;
+    LoadPicture(dir.Write("liar.jpg", JpegClaiming(3000, 2000)), dib);
+    EXPECT_EQ(dib.Width(), 3000);
+    EXPECT_EQ(dib.Height(), 2000);
+}
+
+TEST(HostileFolder, OddEntriesAreListedOrSkippedAndNeverBreakLoading) {
+    TTempDir dir;
+    const std::vector<uint8_t> good = EncodeBmp(Small(8, 6));
+    const std::string spaced = dir.Write("Летний день у реки.bmp", good);
+    const std::string notUtf8 = dir.Write("caf\xe9 \xff.bmp", good);
+    const std::string locked = dir.Write("locked.bmp", good);
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    dir.MakeFolder("folder.jpg");
+    ASSERT_EQ(symlink((dir / "gone.jpg").c_str(), (dir / "dangling.jpg").c_str()), 0);
+
+    TPictureList list;
+    ScanPictureFolder(list, dir.Path());
+    std::vector<std::string> names;
+    for (int i = 0; i < list.Count(); ++i)
+        names.push_back(list[i]);
+    // Every name that passes is listed (no file is examined); the folder is not.
+    EXPECT_EQ(list.Count(), 4);
+    for (const std::string& expected : {spaced, notUtf8, locked, dir / "dangling.jpg"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+
+    TFastDIB dib;
+    EXPECT_NO_THROW(LoadPicture(spaced, dib));
+    EXPECT_NO_THROW(LoadPicture(notUtf8, dib));
+    EXPECT_EQ(dib.Width(), 8);
+    EXPECT_EQ(LoadError(dir / "dangling.jpg"), "Cannot open file " + (dir / "dangling.jpg"));
+    EXPECT_EQ(LoadError(dir / "folder.jpg"), "Cannot open file " + (dir / "folder.jpg"));
+    if (geteuid() != 0) {
+        EXPECT_EQ(LoadError(locked), "Cannot open file " + locked);
+    }
+}
+
+TEST(HostileFolder, TwentyThousandEntries) {
+    TTempDir dir;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = (i % 4 == 3 ? "note-" : "Pic-") + std::to_string(i) +
+                                 (i % 4 == 3 ? ".txt"
+                                  : i % 2    ? ".JPG"
+                                             : ".bmp");
+        const std::string path = dir / name;
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    TPictureList list;
+    ScanPictureFolder(list, dir.Path());
+    EXPECT_EQ(list.Count(), 15000);
+    for (int i = 1; i < list.Count(); ++i)
+        ASSERT_LT(list.Compare(list[i - 1], list[i]), 0) << i;
+}
