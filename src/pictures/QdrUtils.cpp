@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +149,31 @@ std::string PictureFolder() {
     return exe.substr(0, exe.rfind(kPathSeparator) + 1) + "Images" + kPathSeparator;
 }
 
+void TPictureList::AddAll(const std::vector<std::string>& paths) {
+    if (!FItems.empty()) {
+        for (const std::string& path : paths)
+            Add(path);
+        return;
+    }
+    // Inserting one by one into the sorted vector moves every later entry each time: a whole
+    // folder is ordered in a tree instead, which keeps the same order and, like Add, the first
+    // of two equal paths. Each path's text for the collator is made once.
+    struct TEntry {
+        QString Key;
+        const std::string* Path;
+    };
+    const QCollator& collator = FCollation->Collator;
+    auto less = [&collator](const TEntry& a, const TEntry& b) {
+        return collator.compare(a.Key, b.Key) < 0;
+    };
+    std::set<TEntry, decltype(less)> ordered(less);
+    for (const std::string& path : paths)
+        ordered.insert(TEntry{CollationText(path), &path});
+    FItems.reserve(ordered.size());
+    for (const TEntry& entry : ordered)
+        FItems.push_back(*entry.Path);
+}
+
 void ScanPictureFolder() {
     ScanPictureFolder(PictureList(), PictureFolder());
 }
@@ -159,14 +185,16 @@ void ScanPictureFolder(TPictureList& list, const std::string& folder) {
     std::string base = folder;
     if (!base.empty() && base.back() != kPathSeparator)
         base += kPathSeparator;
+    std::vector<std::string> paths;
     while (const dirent* entry = readdir(dir)) {
         // One level deep: folders are not pictures, whatever their names.
         if (entry->d_type == DT_DIR)
             continue;
         if (IsPictureFileName(entry->d_name))
-            list.Add(base + entry->d_name);
+            paths.push_back(base + entry->d_name);
     }
     closedir(dir);
+    list.AddAll(paths);
 }
 
 std::string FileExtension(const std::string& name) {

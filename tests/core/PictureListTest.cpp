@@ -105,6 +105,32 @@ TEST_F(PictureListTest, BisectionFindsEveryEntryOfALongList) {
 }
 
 // Ё sorts with Е (so ёж before ель), not after Я as its code point would put it.
+TEST_F(PictureListTest, AddAllGivesWhatAddingOneByOneGives) {
+    // Names in a scrambled order, with duplicates in other letter case that must lose to the
+    // first one met.
+    std::vector<std::string> paths;
+    const char* stems[] = {"sky", "Sky", "ёж", "ЁЖ", "ель", "\xff", "a.b", "A.B", "zz", "Ж"};
+    for (int i = 0; i < 400; ++i) {
+        const int k = (i * 7919) % 400;
+        paths.push_back("/p/" + std::string(stems[k % 10]) + "-" + std::to_string(k / 10) +
+                        (k % 3 ? ".jpg" : ".BMP"));
+    }
+    TPictureList oneByOne, all;
+    for (const std::string& p : paths)
+        oneByOne.Add(p);
+    all.AddAll(paths);
+    EXPECT_EQ(Entries(all), Entries(oneByOne));
+    EXPECT_LT(all.Count(), 400);
+    // Into a list that has entries already, the same again.
+    TPictureList started, startedOneByOne;
+    started.Add("/p/sky-3.JPG");
+    startedOneByOne.Add("/p/sky-3.JPG");
+    started.AddAll(paths);
+    for (const std::string& p : paths)
+        startedOneByOne.Add(p);
+    EXPECT_EQ(Entries(started), Entries(startedOneByOne));
+}
+
 TEST_F(PictureListTest, CyrillicNamesFollowTheRussianAlphabet) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     TPictureList list;
