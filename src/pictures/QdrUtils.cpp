@@ -149,29 +149,33 @@ std::string PictureFolder() {
     return exe.substr(0, exe.rfind(kPathSeparator) + 1) + "Images" + kPathSeparator;
 }
 
-void TPictureList::AddAll(const std::vector<std::string>& paths) {
+void TPictureList::AddAll(const std::vector<std::string>& paths, size_t sharedPrefix) {
     if (!FItems.empty()) {
         for (const std::string& path : paths)
             Add(path);
         return;
     }
-    // Inserting one by one into the sorted vector moves every later entry each time: a whole
-    // folder is ordered in a tree instead, which keeps the same order and, like Add, the first
-    // of two equal paths. Each path's text for the collator is made once.
+    // Inserting one by one into the sorted vector moves every later entry each time. A whole
+    // folder is ordered at once instead, with the same comparison; of two equal paths the one
+    // met first stays, as with Add. Each path's text for the collator is made once, without the
+    // prefix all of them share: equal leading text weighs the same in every path, so it cannot
+    // change how two of them compare.
     struct TEntry {
         QString Key;
         const std::string* Path;
     };
-    const QCollator& collator = FCollation->Collator;
-    auto less = [&collator](const TEntry& a, const TEntry& b) {
-        return collator.compare(a.Key, b.Key) < 0;
-    };
-    std::set<TEntry, decltype(less)> ordered(less);
+    std::vector<TEntry> entries;
+    entries.reserve(paths.size());
     for (const std::string& path : paths)
-        ordered.insert(TEntry{CollationText(path), &path});
-    FItems.reserve(ordered.size());
-    for (const TEntry& entry : ordered)
-        FItems.push_back(*entry.Path);
+        entries.push_back(TEntry{CollationText(path.substr(sharedPrefix)), &path});
+    const QCollator& collator = FCollation->Collator;
+    std::stable_sort(entries.begin(), entries.end(), [&collator](const TEntry& a, const TEntry& b) {
+        return collator.compare(a.Key, b.Key) < 0;
+    });
+    FItems.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (i == 0 || collator.compare(entries[i - 1].Key, entries[i].Key) != 0)
+            FItems.push_back(*entries[i].Path);
 }
 
 void ScanPictureFolder() {
@@ -194,7 +198,7 @@ void ScanPictureFolder(TPictureList& list, const std::string& folder) {
             paths.push_back(base + entry->d_name);
     }
     closedir(dir);
-    list.AddAll(paths);
+    list.AddAll(paths, base.size());
 }
 
 std::string FileExtension(const std::string& name) {

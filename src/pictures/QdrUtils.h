@@ -28,8 +28,9 @@ class TPictureList {
     // Inserts path in its sorted place, or finds the entry equal to it; returns the index of the
     // new or the existing entry.
     int Add(const std::string& path);
-    // Adds paths one after another, as Add would, and gives the same list.
-    void AddAll(const std::vector<std::string>& paths);
+    // Adds paths one after another, as Add would, and gives the same list. All paths begin with
+    // the same sharedPrefix bytes (a folder, say).
+    void AddAll(const std::vector<std::string>& paths, size_t sharedPrefix = 0);
     void Clear() { FItems.clear(); }
 
     // The comparison the list is kept in: negative, zero or positive.

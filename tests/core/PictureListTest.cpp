@@ -115,11 +115,13 @@ TEST_F(PictureListTest, AddAllGivesWhatAddingOneByOneGives) {
         paths.push_back("/p/" + std::string(stems[k % 10]) + "-" + std::to_string(k / 10) +
                         (k % 3 ? ".jpg" : ".BMP"));
     }
-    TPictureList oneByOne, all;
+    TPictureList oneByOne, all, skippingFolder;
     for (const std::string& p : paths)
         oneByOne.Add(p);
     all.AddAll(paths);
+    skippingFolder.AddAll(paths, 3); // "/p/"
     EXPECT_EQ(Entries(all), Entries(oneByOne));
+    EXPECT_EQ(Entries(skippingFolder), Entries(oneByOne));
     EXPECT_LT(all.Count(), 400);
     // Into a list that has entries already, the same again.
     TPictureList started, startedOneByOne;
