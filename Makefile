@@ -4,7 +4,8 @@
 BUILD_DIR ?= build
 JOBS      ?= $(shell nproc)
 PACKAGES  := cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev \
-             libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
+             libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 \
+             strace desktop-file-utils appstream librsvg2-bin
 
 .PHONY: all deps configure build run test test-sanitize clean
 
@@ -83,3 +84,26 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQDR_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target quadrela_bench quadrela_peak_memory
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/quadrela_bench $(BENCH_ARGS)
+
+# --- Desktop: install, Debian package, screenshots ---
+# make install PREFIX=/usr/local [DESTDIR=/staging]: the game and its pictures in
+# $(PREFIX)/lib/quadrela, the link $(PREFIX)/bin/quadrela, menu entry, icons, metadata, manual.
+PREFIX ?= /usr/local
+
+.PHONY: install package screenshots
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package (CPack) in $(BUILD_DIR), checked by lintian: any error fails the target.
+PACKAGE_PACKAGES := dpkg-dev file lintian
+package: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_PACKAGES)"
+	rm -f $(BUILD_DIR)/quadrela_*.deb
+	cd $(BUILD_DIR) && cpack -G DEB
+	lintian --fail-on error --display-info $(BUILD_DIR)/quadrela_*.deb
+
+# Pictures of the windows for docs/, taken under Xvfb (tools/screenshots.sh).
+SCREENSHOT_PACKAGES := xvfb xdotool imagemagick x11-utils
+screenshots: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_PACKAGES)"
+	tools/screenshots.sh $(BUILD_DIR)/bin/quadrela docs

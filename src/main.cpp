@@ -5,15 +5,33 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
+
+namespace {
+
+// The icon of every window: dialogs and message boxes take the application's.
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/quadrela-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The picture library is filled before the application object exists.
     ScanPictureFolder();
 
+    // The icons live in the window library, which is linked statically.
+    Q_INIT_RESOURCE(quadrela);
     QApplication app(argc, argv);
     // The name only: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
+    // Ties the windows to the menu entry (the application id on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quadrela"));
+    QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetLowColorDisplay(screen->depth() <= 8);

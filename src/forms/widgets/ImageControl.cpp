@@ -6,6 +6,20 @@
 
 #include <cmath>
 
+namespace {
+
+// The board pixel under the pointer. Scaled screens hand a child widget the window position
+// rounded to whole logical pixels; the position within the window keeps the fraction, so it
+// decides. Events sent to the widget itself (as tests do) carry their own position.
+QPoint PixelAt(const QWidget* widget, const QMouseEvent* event) {
+    const QPointF exact =
+        event->scenePosition() - QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
+    const QPointF p = QPointF(exact.toPoint()) == event->position() ? exact : event->position();
+    return {int(std::floor(p.x())), int(std::floor(p.y()))};
+}
+
+} // namespace
+
 TImageControl::TImageControl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -25,9 +39,10 @@ void TImageControl::paintEvent(QPaintEvent* event) {
 }
 
 void TImageControl::mousePressEvent(QMouseEvent* event) {
-    if (OnMouseDown)
-        OnMouseDown(event->button(), event->modifiers(), int(std::floor(event->position().x())),
-                    int(std::floor(event->position().y())));
+    if (OnMouseDown) {
+        const QPoint p = PixelAt(this, event);
+        OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    }
 }
 
 // A second press in quick succession is a press like any other.
@@ -36,13 +51,15 @@ void TImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TImageControl::mouseMoveEvent(QMouseEvent* event) {
-    if (OnMouseMove)
-        OnMouseMove(event->modifiers(), int(std::floor(event->position().x())),
-                    int(std::floor(event->position().y())));
+    if (OnMouseMove) {
+        const QPoint p = PixelAt(this, event);
+        OnMouseMove(event->modifiers(), p.x(), p.y());
+    }
 }
 
 void TImageControl::mouseReleaseEvent(QMouseEvent* event) {
-    if (OnMouseUp)
-        OnMouseUp(event->button(), event->modifiers(), int(std::floor(event->position().x())),
-                  int(std::floor(event->position().y())));
+    if (OnMouseUp) {
+        const QPoint p = PixelAt(this, event);
+        OnMouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    }
 }
