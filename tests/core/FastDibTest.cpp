@@ -1,20 +1,11 @@
 #include "pictures/FastDib.h"
 #include "core/QdrError.h"
 
+#include "support/Rasters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-namespace {
-
-TFastDIB Solid(int w, int h, int bpp, TColor c) {
-    TFastDIB dib;
-    dib.SetSize(w, h, bpp);
-    dib.Fill(c);
-    return dib;
-}
-
-} // namespace
 
 TEST(FastDibSize, RowsArePaddedAndSameFormatKeepsPixels) {
     struct TCase {

@@ -1,16 +1,11 @@
 #include "core/QdrError.h"
 #include "pictures/QdrUtils.h"
 
+#include "support/Rasters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-TFastDIB Solid(int w, int h, int bpp, TColor c) {
-    TFastDIB dib;
-    dib.SetSize(w, h, bpp);
-    dib.Fill(c);
-    return dib;
-}
 
 // A one-column picture given top row first.
 TFastDIB Column(std::initializer_list<uint8_t> grays) {

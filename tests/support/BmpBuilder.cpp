@@ -1,20 +1,8 @@
 #include "support/BmpBuilder.h"
 
+#include "writers/PictureWriters.h"
+
 #include <stdexcept>
-
-namespace {
-
-void Add16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void Add32(std::vector<uint8_t>& out, uint32_t v) {
-    Add16(out, v & 0xFFFF);
-    Add16(out, v >> 16);
-}
-
-} // namespace
 
 std::vector<uint8_t> BuildBmp(const TBmpFixture& fixture) {
     if (fixture.InfoSize != 12 && fixture.InfoSize != 40 && fixture.InfoSize != 108 &&
@@ -24,39 +12,39 @@ std::vector<uint8_t> BuildBmp(const TBmpFixture& fixture) {
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    Add32(out, 0); // file size, filled in below
-    Add32(out, 0); // reserved
-    Add32(out, 0); // data offset, filled in below
+    AppendLe32(out, 0); // file size, filled in below
+    AppendLe32(out, 0); // reserved
+    AppendLe32(out, 0); // data offset, filled in below
 
-    Add32(out, uint32_t(fixture.InfoSize));
+    AppendLe32(out, uint32_t(fixture.InfoSize));
     if (core) {
-        Add16(out, uint32_t(fixture.Width));
-        Add16(out, uint32_t(fixture.Height));
-        Add16(out, 1);
-        Add16(out, uint32_t(fixture.Bpp));
+        AppendLe16(out, uint32_t(fixture.Width));
+        AppendLe16(out, uint32_t(fixture.Height));
+        AppendLe16(out, 1);
+        AppendLe16(out, uint32_t(fixture.Bpp));
     } else {
-        Add32(out, uint32_t(fixture.Width));
-        Add32(out, uint32_t(fixture.Height));
-        Add16(out, 1);
-        Add16(out, uint32_t(fixture.Bpp));
-        Add32(out, fixture.Compression);
-        Add32(out, uint32_t(fixture.Pixels.size()));
-        Add32(out, 2835);
-        Add32(out, 2835);
-        Add32(out, fixture.ColorsUsed);
-        Add32(out, 0);
+        AppendLe32(out, uint32_t(fixture.Width));
+        AppendLe32(out, uint32_t(fixture.Height));
+        AppendLe16(out, 1);
+        AppendLe16(out, uint32_t(fixture.Bpp));
+        AppendLe32(out, fixture.Compression);
+        AppendLe32(out, uint32_t(fixture.Pixels.size()));
+        AppendLe32(out, 2835);
+        AppendLe32(out, 2835);
+        AppendLe32(out, fixture.ColorsUsed);
+        AppendLe32(out, 0);
         if (fixture.InfoSize > 40) {
             // The longer headers carry the masks first (red, green, blue, alpha), then colour
             // space data that the reader leaves alone.
-            Add32(out, fixture.WriteMasks ? fixture.RedMask : 0);
-            Add32(out, fixture.WriteMasks ? fixture.GreenMask : 0);
-            Add32(out, fixture.WriteMasks ? fixture.BlueMask : 0);
-            Add32(out, 0);
+            AppendLe32(out, fixture.WriteMasks ? fixture.RedMask : 0);
+            AppendLe32(out, fixture.WriteMasks ? fixture.GreenMask : 0);
+            AppendLe32(out, fixture.WriteMasks ? fixture.BlueMask : 0);
+            AppendLe32(out, 0);
             out.resize(14 + size_t(fixture.InfoSize), 0);
         } else if (fixture.WriteMasks) {
-            Add32(out, fixture.RedMask);
-            Add32(out, fixture.GreenMask);
-            Add32(out, fixture.BlueMask);
+            AppendLe32(out, fixture.RedMask);
+            AppendLe32(out, fixture.GreenMask);
+            AppendLe32(out, fixture.BlueMask);
         }
     }
     for (const TRGBQuad& q : fixture.Colors) {

@@ -3,19 +3,15 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
+void AppendLe16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
+void AppendLe32(std::vector<uint8_t>& out, uint32_t v) {
+    AppendLe16(out, v & 0xFFFF);
+    AppendLe16(out, v >> 16);
 }
-
-} // namespace
 
 std::vector<uint8_t> EncodeBmp(const TFastDIB& dib) {
     const int bpp = dib.Bpp();
@@ -33,22 +29,22 @@ std::vector<uint8_t> EncodeBmp(const TFastDIB& dib) {
     out.reserve(fileSize);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, uint32_t(fileSize));
-    Put32(out, 0);
-    Put32(out, uint32_t(headers));
+    AppendLe32(out, uint32_t(fileSize));
+    AppendLe32(out, 0);
+    AppendLe32(out, uint32_t(headers));
 
-    Put32(out, 40);
-    Put32(out, uint32_t(dib.Width()));
-    Put32(out, uint32_t(dib.Height()));
-    Put16(out, 1);
-    Put16(out, uint32_t(bpp));
-    Put32(out, 0);
-    Put32(out, uint32_t(imageBytes));
+    AppendLe32(out, 40);
+    AppendLe32(out, uint32_t(dib.Width()));
+    AppendLe32(out, uint32_t(dib.Height()));
+    AppendLe16(out, 1);
+    AppendLe16(out, uint32_t(bpp));
+    AppendLe32(out, 0);
+    AppendLe32(out, uint32_t(imageBytes));
     // 72 dots per inch.
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, uint32_t(tableEntries));
-    Put32(out, 0);
+    AppendLe32(out, 2835);
+    AppendLe32(out, 2835);
+    AppendLe32(out, uint32_t(tableEntries));
+    AppendLe32(out, 0);
 
     const std::vector<TRGBQuad>& colors = dib.Colors();
     for (size_t i = 0; i < tableEntries; ++i) {

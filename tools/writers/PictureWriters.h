@@ -26,5 +26,9 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
 // with its colour table, 24 or 32 bits).
 std::vector<uint8_t> EncodeBmp(const TFastDIB& dib);
 
+// Little-endian fields appended to a byte buffer.
+void AppendLe16(std::vector<uint8_t>& out, uint32_t v);
+void AppendLe32(std::vector<uint8_t>& out, uint32_t v);
+
 // Writes bytes to a file; raises std::runtime_error when it cannot.
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
