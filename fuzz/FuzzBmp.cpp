@@ -3,13 +3,6 @@
 #include "FuzzCheck.h"
 #include "pictures/BmpReader.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Headers may claim pictures of hundreds of megapixels; allocating them only slows the
-    // search, and the bound itself is covered by the tests.
-    SetMaxDibPixels(kFuzzMaxPixels);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFastDIB dib;
     try {

@@ -52,3 +52,11 @@ inline void CheckPicture(TFastDIB& dib) {
             FuzzFail("fitting enlarged the picture");
     }
 }
+
+// Each fuzz target is a program of its own that includes this header once.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Headers may claim pictures of hundreds of megapixels; allocating them only slows the
+    // search, and the bound itself is covered by the tests.
+    SetMaxDibPixels(kFuzzMaxPixels);
+    return 0;
+}

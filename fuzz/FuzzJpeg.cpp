@@ -3,13 +3,6 @@
 #include "FuzzCheck.h"
 #include "pictures/JpegReader.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Headers may claim pictures of hundreds of megapixels; allocating them only slows the
-    // search, and the bound itself is covered by the tests.
-    SetMaxDibPixels(kFuzzMaxPixels);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The length chooses the low-colour mode, so both decoder set-ups are explored.
     const bool quantizeAll = size % 2 == 1;

@@ -47,11 +47,6 @@ QRect ToQRect(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
-template <typename T> T* Place(T* control, int left, int top, int width, int height) {
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
 QPushButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width,
                         int height) {
     auto* button = Place(new QPushButton(text, parent), left, top, width, height);

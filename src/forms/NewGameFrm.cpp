@@ -20,11 +20,6 @@ namespace {
 constexpr int kPreviewWidth = 148;
 constexpr int kPreviewHeight = 111;
 
-template <typename T> T* Place(T* control, int left, int top, int width, int height) {
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
 // A label that sizes itself to its text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top,
                   const QFont* font = nullptr) {

@@ -1,18 +1,15 @@
 #include "game/Random.h"
 
-#include <chrono>
-#include <ctime>
+#include "game/GameTime.h"
+
+#include <cmath>
 
 namespace {
 
 uint32_t MillisecondsOfDay() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    return uint32_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
+    double day = 0;
+    const long long ms = std::llround(std::modf(NowDateTime(), &day) * 86400000.0);
+    return uint32_t(ms % 86400000);
 }
 
 TClockRandom& ClockRandom() {

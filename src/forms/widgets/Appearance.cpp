@@ -1,5 +1,7 @@
 #include "forms/widgets/Appearance.h"
 
+#include "pictures/FastDib.h"
+
 #include <QStringList>
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
@@ -18,4 +20,9 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
 
 QColor ToQColor(TColor c) {
     return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
+}
+
+QImage SurfaceImage(const TFastDIB& surface) {
+    return QImage(surface.Bits(), surface.Width(), surface.Height(), surface.BytesPerLine(),
+                  QImage::Format_RGB32);
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 // A font by family and character height in pixels; where the family is not installed, the nearest
@@ -13,6 +14,16 @@
 QFont PixelFont(const QString& family, int pixelHeight, bool bold = false);
 
 QColor ToQColor(TColor c);
+
+class TFastDIB;
+// A 32-bit surface as a QImage that borrows its pixels (no copy): valid while the surface is.
+QImage SurfaceImage(const TFastDIB& surface);
+
+// Puts a control at its place in its parent, as the window's description gives it.
+template <typename T> T* Place(T* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+    return control;
+}
 
 // The system's button-face colour of the class library the layout was made for.
 inline constexpr TColor clBtnFace = RGBColor(240, 240, 240);

@@ -1,5 +1,7 @@
 #include "forms/widgets/ImageControl.h"
 
+#include "forms/widgets/Appearance.h"
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,8 +34,7 @@ void TImageControl::paintEvent(QPaintEvent* event) {
         return;
     }
     // The image borrows the surface's pixels for this paint only: no copy.
-    const QImage image(FSurface->Bits(), FSurface->Width(), FSurface->Height(),
-                       FSurface->BytesPerLine(), QImage::Format_RGB32);
+    const QImage image = SurfaceImage(*FSurface);
     const QRect r = event->rect();
     painter.drawImage(r.topLeft(), image, r);
 }

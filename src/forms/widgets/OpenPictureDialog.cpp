@@ -100,7 +100,6 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
             FSurface.Fill(clBtnFace);
         }
     }
-    const QImage image(FSurface.Bits(), FSurface.Width(), FSurface.Height(),
-                       FSurface.BytesPerLine(), QImage::Format_RGB32);
-    FPreview->setPixmap(QPixmap::fromImage(image.copy()));
+    // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
+    FPreview->setPixmap(QPixmap::fromImage(SurfaceImage(FSurface).copy()));
 }
