@@ -5,7 +5,8 @@ BUILD_DIR ?= build
 JOBS      ?= $(shell nproc)
 PACKAGES  := cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev \
              libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 \
-             strace desktop-file-utils appstream librsvg2-bin
+             strace desktop-file-utils appstream librsvg2-bin \
+             weston qt6-wayland
 
 .PHONY: all deps configure build run test test-sanitize clean
 

@@ -5,6 +5,8 @@
 #                                                 and watches it open a picture of its Images folder
 #   InstallTest.sh desktop   <source dir>         desktop-file-validate on the menu entry
 #   InstallTest.sh appstream <source dir>         appstreamcli validate on the AppStream metadata
+#   InstallTest.sh wayland   <game>               starts the game natively on a headless Wayland
+#                                                 compositor whose screen is scaled by 2
 # A check whose tool is missing exits 77, which ctest reports as skipped.
 set -u
 
@@ -28,8 +30,10 @@ need_tool() {
 prefix_root=""
 strace_pid=""
 game_pid=""
+compositor_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+    [ -n "$compositor_pid" ] && kill -KILL "$compositor_pid" 2>/dev/null && wait "$compositor_pid" 2>/dev/null
     [ -n "$strace_pid" ] && kill -KILL "$strace_pid" 2>/dev/null && wait "$strace_pid" 2>/dev/null
     [ -n "$prefix_root" ] && rm -rf "$prefix_root"
 }
@@ -173,13 +177,67 @@ check_appstream() {
         fail "appstreamcli reports errors or warnings"
 }
 
+# The game as a native Wayland client: the compositor (weston, headless, no renderer needed) offers
+# one output of 2560 x 2048 pixels scaled by 2, a desktop of 1280 x 1024. The game must open its
+# window with the title, ask for buffers of the screen's scale and hand over a whole frame of its
+# fixed size in device pixels. The protocol log of the client (WAYLAND_DEBUG) shows all three.
+check_wayland() {
+    game="$1"
+    need_tool weston weston
+    plugin_dir=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null)
+    if [ ! -e "${plugin_dir:-/usr/lib/x86_64-linux-gnu/qt6/plugins}/platforms/libqwayland-generic.so" ]; then
+        echo "SKIP: Qt's Wayland platform plugin is not installed (Debian package qt6-wayland)"
+        exit "$SKIP"
+    fi
+    prefix_root="$(mktemp -d "${TMPDIR:-/tmp}/quadrela-wayland.XXXXXX")"
+    chmod 700 "$prefix_root"
+    socket="quadrela-test"
+    XDG_RUNTIME_DIR="$prefix_root" weston --backend=headless-backend.so --socket="$socket" \
+        --width=2560 --height=2048 --scale=2 --shell=kiosk-shell.so --idle-time=0 \
+        --no-config >"$prefix_root/weston.log" 2>&1 &
+    compositor_pid=$!
+    waited=0
+    while [ ! -S "$prefix_root/$socket" ] && [ "$waited" -lt 100 ]; do
+        kill -0 "$compositor_pid" 2>/dev/null || { cat "$prefix_root/weston.log" >&2; fail "weston did not start"; }
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -S "$prefix_root/$socket" ] || { cat "$prefix_root/weston.log" >&2; fail "weston opened no socket"; }
+
+    log="$prefix_root/client.log"
+    XDG_RUNTIME_DIR="$prefix_root" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+        WAYLAND_DEBUG=client "$game" >"$log" 2>&1 &
+    game_pid=$!
+    frame=""
+    waited=0
+    while [ "$waited" -lt 300 ]; do
+        # The window's buffer: 1007 x 629 logical pixels at scale 2, attached to its surface.
+        frame=$(grep -E 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, 2014, 1258,' "$log" | head -n 1)
+        [ -n "$frame" ] && grep -q 'attach(wl_buffer@' "$log" && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    kill -TERM "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+
+    show_log() { grep -vE '^\[ *[0-9.]+\] +(->)? *wl_(callback|display|registry)' "$log" | head -n 60 >&2; }
+    grep -q 'set_title("Quadrela")' "$log" || { show_log; fail "no window titled Quadrela on Wayland"; }
+    grep -q 'set_buffer_scale(2)' "$log" || { show_log; fail "the window's buffers are not of the screen's scale 2"; }
+    [ -n "$frame" ] || { show_log; fail "no frame of 2014 x 1258 device pixels was drawn"; }
+    grep -qi 'failed\|could not' "$log" && { show_log; fail "the client reported a failure"; }
+    echo "the game runs natively on Wayland at scale 2: $frame"
+}
+
 case "$mode" in
 layout) check_layout "$@" ;;
 start) check_start "$@" ;;
 desktop) check_desktop "$@" ;;
 appstream) check_appstream "$@" ;;
+wayland) check_wayland "$@" ;;
 *)
-    echo "usage: $0 layout|start <cmake> <build dir> | desktop|appstream <source dir>" >&2
+    echo "usage: $0 layout|start <cmake> <build dir> | desktop|appstream <source dir> | wayland <game>" >&2
     exit 2
     ;;
 esac
