@@ -14,6 +14,8 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTreeView>
 
 #include <deque>
 #include <functional>
@@ -605,6 +608,63 @@ TEST(NewGameOpenPictureDialog, FileTypesMatchNamesInAnyLetterCase) {
     ASSERT_EQ(types->currentIndex(), 2);
     const std::set<QString> jpg = {"PHOTO.JPG", "e.jpg"};
     EXPECT_EQ(ListedNames(dialog, jpg), jpg);
+}
+
+// The dialog opens wide enough that nothing it lists is cut: the places, the name, size and type
+// of every entry, and the preview beside them.
+TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
+    TTempDir dir;
+    dir.Write("Закат над озером.jpg", std::string(921000, 'x'));
+    dir.Write("Коралловый риф.bmp", std::string(3240054, 'x'));
+    dir.Write("Ночной город.dib", std::string(54, 'x'));
+    dir.MakeFolder("Мои картинки");
+    TOpenPictureDialog dialog;
+    dialog.setDirectory(QString::fromStdString(dir.Path()));
+    dialog.show();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_NE(places, nullptr);
+    ASSERT_TRUE(details->isVisible()) << "the dialog opens in its detail view";
+    const QAbstractItemModel* model = details->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 4; }, 5000));
+    // Every entry's size and type have been read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < 4; ++row)
+                if (model->index(row, 2, details->rootIndex()).data().toString().isEmpty())
+                    return false;
+            return true;
+        },
+        5000));
+    QTest::qWait(50);
+
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QModelIndex place = places->model()->index(row, 0);
+        SCOPED_TRACE(place.data().toString().toStdString());
+        EXPECT_LE(places->sizeHintForIndex(place).width(), places->viewport()->width());
+    }
+
+    const QHeaderView* header = details->header();
+    const char* const names[] = {"name", "size", "type"};
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(names[column]);
+        EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column));
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex entry = model->index(row, column, details->rootIndex());
+            EXPECT_LE(details->sizeHintForIndex(entry).width(), header->sectionSize(column))
+                << entry.data().toString().toStdString();
+        }
+        // The column lies inside the visible width of the list.
+        EXPECT_GE(header->sectionViewportPosition(column), 0);
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                  details->viewport()->width());
+    }
+
+    const QLabel* preview = dialog.PreviewLabel();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect());
+    EXPECT_TRUE(dialog.rect().contains(QRect(preview->mapTo(&dialog, QPoint()), preview->size())));
 }
 
 // --- OK and Cancel, as the main window sees them ---

@@ -5,15 +5,27 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kPreviewWidth = 180;
 constexpr int kPreviewHeight = 135;
+// Room at opening for the places list, the name, size, type and date columns and the preview.
+constexpr int kDialogWidth = 960;
+constexpr int kDialogHeight = 520;
+// Space kept beside the widest entry of the places list.
+constexpr int kPlacesMargin = 12;
 
 // The patterns of each type, separated by blanks as the file list needs them.
 const QStringList& FilterPatterns() {
@@ -70,6 +82,40 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     FSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
     ShowPreview(QString());
+
+    // Qt's dialog opens cramped and restores the widths of its last use; the columns are fitted
+    // again whenever a folder has been read.
+    resize(kDialogWidth, kDialogHeight);
+    if (auto* files = findChild<QFileSystemModel*>())
+        connect(files, &QFileSystemModel::directoryLoaded, this,
+                &TOpenPictureDialog::FitColumnsToText);
+}
+
+void TOpenPictureDialog::showEvent(QShowEvent* event) {
+    FitPlacesToText();
+    FitColumnsToText();
+    QFileDialog::showEvent(event);
+}
+
+void TOpenPictureDialog::FitPlacesToText() {
+    auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!splitter || !places || splitter->count() < 2)
+        return;
+    const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() + kPlacesMargin;
+    const QList<int> sizes = splitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    if (total > 0 && sizes[0] < wanted)
+        splitter->setSizes({wanted, std::max(total - wanted, 0)});
+}
+
+void TOpenPictureDialog::FitColumnsToText() {
+    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    // Name, size and type show whole; the date takes the rest of the width.
+    for (int column = 0; column < 3; ++column)
+        details->resizeColumnToContents(column);
 }
 
 QString TOpenPictureDialog::FileName() const {
