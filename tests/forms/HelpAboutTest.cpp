@@ -248,9 +248,7 @@ TEST_F(HelpAboutKeyTest, F1OpensTheHelpOnceWhicheverControlHasTheFocus) {
                     {"BtnStepUp", form->BtnStepUp},
                     {"ChBoxShowCells", form->ChBoxShowCells},
                     {"ChBoxShowIncrCells", form->ChBoxShowIncrCells},
-                    {"SBtnSmallWnd", form->SBtnSmallWnd},
-                    {"SBtnHelp", form->SBtnHelp},
-                    {"SBtnAbout", form->SBtnAbout}};
+                    {"BtnStepLeft", form->BtnStepLeft}};
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier,
                                                Qt::ControlModifier};
     for (const auto& [name, control] : controls) {

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -278,6 +279,64 @@ TEST_F(NewGameDialogTest, EveryRowChosenByThePlayerIsPreviewed) {
     }
 }
 
+// The list always keeps one selected row, the one the start button plays: no click or key of the
+// player empties it.
+TEST_F(NewGameDialogTest, TheListCannotBeEmptied) {
+    const auto form = Open(kSmall);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+    QListWidget* list = form->LstBoxFiles;
+    const auto rowCentre = [list](int row) {
+        return list->visualItemRect(list->item(row)).center();
+    };
+    // Seven rows of 13 pixels leave the lower part of the list empty.
+    const QPoint belowTheRows(20, list->viewport()->height() - 5);
+    ASSERT_FALSE(list->indexAt(belowTheRows).isValid());
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        int Row; // selected afterwards
+    } actions[] = {
+        {"Ctrl+click on the selected row",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               rowCentre(kSmall));
+         },
+         kSmall},
+        {"Ctrl+Space", [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); }, kSmall},
+        {"Space", [&] { QTest::keyClick(list, Qt::Key_Space); }, kSmall},
+        {"a click below the rows",
+         [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, belowTheRows); },
+         kSmall},
+        {"Ctrl+click below the rows",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, belowTheRows);
+         },
+         kSmall},
+        {"Ctrl+click on another row",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               rowCentre(kFit));
+         },
+         kFit},
+        {"Ctrl+Down", [&] { QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier); }, kGone},
+        {"Ctrl+Up", [&] { QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier); }, kFit},
+        {"Ctrl+Space again", [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); },
+         kFit},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.Name);
+        list->setFocus();
+        a.Act();
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->row(list->selectedItems()[0]), a.Row);
+        EXPECT_EQ(list->currentRow(), a.Row);
+        Dialogs.Messages.clear();
+    }
+    ASSERT_TRUE(form->BtnNewGame->isEnabled());
+    Click(form->BtnNewGame);
+    EXPECT_EQ(form->SelectedFile(), Dir / "fit.bmp");
+}
+
 TEST_F(NewGameDialogTest, TrackBarsMoveByKeysWithinTheirRangesAndWriteTheirPanels) {
     struct TBar {
         const char* Name;
@@ -346,6 +405,58 @@ TEST_F(NewGameDialogTest, TrackBarsMoveByKeysWithinTheirRangesAndWriteTheirPanel
         EXPECT_EQ(panel->Caption(), b.Text(b.Min));
     }
     EXPECT_EQ(form->PnlPercent->Caption(), QStringLiteral("Собрано 0 %"));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Every key of a track bar, from the middle and from both ends: the platform's directions, and the
+// change handler runs on every press, also where the position stays.
+TEST_F(NewGameDialogTest, TrackBarKeysMoveAsThePlatformsDo) {
+    constexpr int kToMin = -100, kToMax = 100;
+    const struct {
+        const char* Name;
+        Qt::Key Key;
+        int Move; // by so much, or to one end
+    } keys[] = {
+        {"Left", Qt::Key_Left, -1},      {"Up", Qt::Key_Up, -1},
+        {"Right", Qt::Key_Right, +1},    {"Down", Qt::Key_Down, +1},
+        {"Page Up", Qt::Key_PageUp, -2}, {"Page Down", Qt::Key_PageDown, +2},
+        {"Home", Qt::Key_Home, kToMin},  {"End", Qt::Key_End, kToMax},
+    };
+    const struct {
+        const char* Name;
+        QSlider* TNewGameForm::*Bar;
+        TBevelPanel* TNewGameForm::*Panel;
+        QString (*Text)(int);
+        int Middle;
+    } bars[] = {
+        {"percent", &TNewGameForm::TrBarPercent, &TNewGameForm::PnlPercent,
+         [](int v) { return QStringLiteral("Собрано %1 %").arg(v); }, 30},
+        {"columns", &TNewGameForm::TrBarColCount, &TNewGameForm::PnlColCount,
+         [](int v) { return QString::number(v); }, 6},
+        {"rows", &TNewGameForm::TrBarRowCount, &TNewGameForm::PnlRowCount,
+         [](int v) { return QString::number(v); }, 6},
+    };
+    const auto form = Open(kSmall);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+    for (const auto& b : bars) {
+        QSlider* bar = (*form).*b.Bar;
+        TBevelPanel* panel = (*form).*b.Panel;
+        for (int from : {b.Middle, bar->minimum(), bar->maximum()}) {
+            for (const auto& k : keys) {
+                SCOPED_TRACE(std::string(b.Name) + ", " + k.Name + " from " + std::to_string(from));
+                const int expected =
+                    k.Move == kToMin   ? bar->minimum()
+                    : k.Move == kToMax ? bar->maximum()
+                                       : std::clamp(from + k.Move, bar->minimum(), bar->maximum());
+                // A position set in code raises nothing; the key's handler writes the panel.
+                bar->setValue(from);
+                panel->SetCaption(QString());
+                PressOn(bar, k.Key);
+                EXPECT_EQ(bar->value(), expected);
+                EXPECT_EQ(panel->Caption().toStdString(), b.Text(expected).toStdString());
+            }
+        }
+    }
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
