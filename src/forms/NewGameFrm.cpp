@@ -21,12 +21,14 @@ namespace {
 constexpr int kPreviewWidth = 148;
 constexpr int kPreviewHeight = 111;
 
-// A label that sizes itself to its text.
+// A label that sizes itself to its text, keeping as much room to the right edge of its group box
+// as it has to the left one.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top,
                   const QFont* font = nullptr) {
     auto* label = new QLabel(text, parent);
     if (font)
         label->setFont(*font);
+    label->setFont(FittedFont(label->font(), text, parent->width() - 2 * left));
     label->adjustSize();
     label->move(left, top);
     return label;
