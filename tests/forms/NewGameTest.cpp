@@ -757,8 +757,9 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
     }
 
     const QHeaderView* header = details->header();
-    const char* const names[] = {"name", "size", "type"};
-    for (int column = 0; column < 3; ++column) {
+    const char* const names[] = {"name", "size", "type", "date"};
+    ASSERT_EQ(header->count(), 4);
+    for (int column = 0; column < 4; ++column) {
         SCOPED_TRACE(names[column]);
         EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column));
         for (int row = 0; row < 4; ++row) {

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,24 @@ TEST(RussianTextsTest, TheOpenPictureDialogsTitleLabelsButtonsAndHints) {
     for (int c = 0; c < model->columnCount(); ++c)
         headers << model->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(Utf8(headers), (TTexts{"Имя", "Размер", "Тип", "Дата изменения"}));
+
+    // The type column names the folder and the picture in Russian too.
+    ASSERT_TRUE(shown.Listed());
+    const QModelIndex root = shown.Details()->rootIndex();
+    std::map<std::string, std::string> types;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            types.clear();
+            for (int row = 0; row < model->rowCount(root); ++row)
+                types[Utf8(model->index(row, 0, root).data().toString())] =
+                    Utf8(model->index(row, 2, root).data().toString());
+            return types.size() == 2 &&
+                   std::all_of(types.begin(), types.end(),
+                               [](const auto& entry) { return !entry.second.empty(); });
+        },
+        5000));
+    EXPECT_EQ(types, (std::map<std::string, std::string>{
+                         {"Закат над озером.jpg", "Изображение JPEG"}, {"Подпапка", "Папка"}}));
 }
 
 TEST(RussianTextsTest, TheOpenPictureDialogsContextMenus) {

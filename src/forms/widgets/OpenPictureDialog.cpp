@@ -5,6 +5,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -38,6 +42,28 @@ const QStringList& FilterPatterns() {
     };
     return patterns;
 }
+
+// The type column in Russian for folders and the picture files the dialog lists: Qt's Russian
+// translation has no "Folder", and the names of file types come from the system's locale. It is
+// asked from the file list's reading thread as well.
+class TRussianTypeNames : public QObject, public QFileIconProvider {
+  public:
+    explicit TRussianTypeNames(QObject* parent) : QObject(parent) {}
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QStringLiteral("Диск");
+        if (info.isDir())
+            return QStringLiteral("Папка");
+        const QString extension = info.suffix().toLower();
+        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+            return QStringLiteral("Изображение JPEG");
+        if (extension == QLatin1String("bmp"))
+            return QStringLiteral("Изображение BMP");
+        if (extension == QLatin1String("dib"))
+            return QStringLiteral("Изображение DIB");
+        return QFileIconProvider::type(info);
+    }
+};
 
 } // namespace
 
@@ -83,6 +109,10 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
     ShowPreview(QString());
 
+    // A child made after the dialog's file list is freed after it, when no reading thread asks
+    // it any more.
+    setIconProvider(new TRussianTypeNames(this));
+
     // Qt's dialog opens cramped and restores the widths of its last use; the columns are fitted
     // again whenever a folder has been read.
     resize(kDialogWidth, kDialogHeight);
@@ -92,6 +122,11 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
 }
 
 void TOpenPictureDialog::showEvent(QShowEvent* event) {
+    // Entries read before the type names were in place are named anew.
+    if (auto* files = findChild<QFileSystemModel*>()) {
+        QEvent retranslate(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(files, &retranslate);
+    }
     FitPlacesToText();
     FitColumnsToText();
     QFileDialog::showEvent(event);
@@ -113,8 +148,8 @@ void TOpenPictureDialog::FitColumnsToText() {
     auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!details)
         return;
-    // Name, size and type show whole; the date takes the rest of the width.
-    for (int column = 0; column < 3; ++column)
+    // Name, size, type and date show whole.
+    for (int column = 0; column < details->header()->count(); ++column)
         details->resizeColumnToContents(column);
 }
 
