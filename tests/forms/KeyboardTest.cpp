@@ -15,18 +15,7 @@
 
 namespace {
 
-class KeyboardTest : public TMainFormTest {
-  protected:
-    // Shows the window as the active one, so that the focus goes where the keys put it.
-    void ShowActive(TMainForm& form) {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        if (QApplication::activeWindow() != &form)
-            QApplication::setActiveWindow(&form);
-        ASSERT_EQ(QApplication::activeWindow(), &form);
-    }
-};
+using KeyboardTest = TMainFormTest;
 
 // The name of a control of the main window, as its description gives it.
 std::string NameOf(const QWidget* w) {

@@ -68,13 +68,6 @@ int ClosingResult(const QDialog& dialog) {
     return dialog.result() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-// Shows a window and makes it the active one, so that the focus goes where the player puts it.
-void ShowActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 // A key pressed by the player on a control that has the focus.
 void PressOn(QWidget* control, Qt::Key key, int times = 1) {
     control->setFocus();
