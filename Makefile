@@ -3,9 +3,9 @@
 
 BUILD_DIR ?= build
 JOBS      ?= $(shell nproc)
-PACKAGES  := cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev \
-             libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 \
-             strace desktop-file-utils appstream librsvg2-bin \
+PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev \
+             libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra \
+             fonts-liberation2 strace desktop-file-utils appstream librsvg2-bin \
              weston qt6-wayland
 
 .PHONY: all deps configure build run test test-sanitize clean
@@ -30,7 +30,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what the game needs: the program and its sample pictures, not the test suites.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quadrela
 	$(BUILD_DIR)/bin/quadrela
 
 test: build

@@ -1,6 +1,7 @@
 // Program start: fill the picture library, create the application, its main window and run.
 
 #include "forms/MainFrm.h"
+#include "forms/QtTranslation.h"
 #include "pictures/QdrUtils.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quadrela"));
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Every text of the game is Russian, so Qt's own are too, whatever the system's locale.
+    InstallQtTranslation();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetLowColorDisplay(screen->depth() <= 8);
 

@@ -25,14 +25,15 @@ struct TSample {
     void (*Paint)(TFastDIB&);
 };
 
+// The names are what the new-game dialog lists (UTF-8, like every name the game reads).
 const TSample kSamples[] = {
-    {"sunset-lake.jpg", 1024, 768, TFormat::JpegBaseline, PaintSunsetLake},
-    {"balloons.jpg", 800, 600, TFormat::JpegProgressive, PaintBalloons},
-    {"lighthouse-gray.jpg", 640, 480, TFormat::JpegGray, PaintLighthouse},
-    {"coral-reef.bmp", 1200, 900, TFormat::Bmp24, PaintCoralReef},
-    {"stained-glass.bmp", 600, 800, TFormat::Bmp8, PaintStainedGlass},
-    {"night-city.dib", 1280, 720, TFormat::Bmp24, PaintNightCity},
-    {"windmill-meadow.jpeg", 900, 600, TFormat::JpegBaseline444, PaintWindmillMeadow},
+    {"Закат над озером.jpg", 1024, 768, TFormat::JpegBaseline, PaintSunsetLake},
+    {"Воздушные шары.jpg", 800, 600, TFormat::JpegProgressive, PaintBalloons},
+    {"Старый маяк.jpg", 640, 480, TFormat::JpegGray, PaintLighthouse},
+    {"Коралловый риф.bmp", 1200, 900, TFormat::Bmp24, PaintCoralReef},
+    {"Витраж.bmp", 600, 800, TFormat::Bmp8, PaintStainedGlass},
+    {"Ночной город.dib", 1280, 720, TFormat::Bmp24, PaintNightCity},
+    {"Мельница на лугу.jpeg", 900, 600, TFormat::JpegBaseline444, PaintWindmillMeadow},
 };
 
 std::vector<uint8_t> Encode(const TSample& s) {

@@ -5,14 +5,20 @@
 #   main-big.png, main-small.png   the main window in its two sizes (1280 x 1024 screen)
 #   main-compact.png               the compact layout of a screen narrower than 1024 (800 x 600)
 #   new-game.png, help.png, about.png
+#   open-picture.png               the open-picture dialog of "Добавить картинку" on the samples
+#   help-menu.png                  the context menu of the help text (cut from the screen)
 #   main-scaled.png                the big window with QT_SCALE_FACTOR=2 (2560 x 2048 screen)
 #   screenshot.png                 the README's picture: a copy of main-big.png
-# The game starts on a random picture, so every run gives other pictures. Needs xvfb, xdotool,
-# imagemagick and x11-utils (make screenshots installs them).
+# The game starts on a random picture, so every run gives other pictures. It runs in the folder of
+# its pictures, where the open-picture dialog then opens, with a configuration folder of its own
+# for what Qt's file dialog remembers. Needs xvfb, xdotool, imagemagick and x11-utils (make
+# screenshots installs them).
 set -eu
 
 game="${1:?usage: $0 <game executable> <output folder>}"
 out="${2:?usage: $0 <game executable> <output folder>}"
+game="$(realpath "$game")"
+images="$(dirname "$game")/Images"
 mkdir -p "$out"
 for tool in Xvfb xdotool import xwininfo; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool is missing" >&2; exit 1; }
@@ -21,6 +27,7 @@ done
 xvfb_pid=""
 game_pid=""
 game_log="$(mktemp)"
+config="$(mktemp -d)"
 stop_game() {
     if [ -n "$game_pid" ]; then
         kill "$game_pid" 2>/dev/null || true
@@ -36,7 +43,7 @@ stop_server() {
         xvfb_pid=""
     fi
 }
-trap 'stop_server; rm -f "$game_log"' EXIT
+trap 'stop_server; rm -f "$game_log"; rm -rf "$config"' EXIT
 trap 'exit 1' INT TERM HUP
 
 # A display number that no server (and no stale lock) holds.
@@ -81,7 +88,7 @@ window_named() {
 
 start_game() {
     stop_game
-    env "$@" "$game" >"$game_log" 2>&1 &
+    (cd "$images" && exec env XDG_CONFIG_HOME="$config" "$@" "$game") >"$game_log" 2>&1 &
     game_pid=$!
     main=$(window_named Quadrela)
     # Let the first game paint and the clock tick once.
@@ -111,7 +118,17 @@ cp "$out/main-big.png" "$out/screenshot.png"
 
 # shellcheck disable=SC2086
 click $new_game_button
-shoot "$(window_named "Новая игра")" new-game.png
+new_game=$(window_named "Новая игра")
+shoot "$new_game" new-game.png
+
+# "Добавить картинку" opens the open-picture dialog in the pictures' folder; the third row
+# ("Закат над озером.jpg") is chosen, so that the preview shows it.
+xdotool mousemove --window "$new_game" 92 356 click 1
+files=$(window_named "Открыть")
+sleep 1
+xdotool mousemove --window "$files" 220 106 click 1
+sleep 0.8
+shoot "$files" open-picture.png
 
 start_game
 xdotool windowfocus --sync "$main"
@@ -119,8 +136,18 @@ xdotool key F1
 help=$(window_named "Справка")
 sleep 0.5
 shoot "$help" help.png
-# "Закрыть" has the focus.
-xdotool key Return
+# A word of the text chosen with a double click, then the context menu on it: the menu is a window
+# of its own, so its picture is cut from the screen around the help window.
+xdotool mousemove --window "$help" 60 44 click --repeat 2 1
+xdotool mousemove --window "$help" 60 44 click 3
+sleep 0.8
+eval "$(xwininfo -id "$help" | awk '/Absolute upper-left X:/ {print "hx=" $4} /Absolute upper-left Y:/ {print "hy=" $4} /Width:/ {print "hw=" $2} /Height:/ {print "hh=" $2}')"
+import -window root -crop "${hw}x${hh}+${hx}+${hy}" +repage "$out/help-menu.png"
+echo "$out/help-menu.png: ${hw}x${hh}"
+xdotool key Escape
+sleep 0.3
+# "Закрыть".
+xdotool mousemove --window "$help" 45 308 click 1
 sleep 0.5
 
 # shellcheck disable=SC2086

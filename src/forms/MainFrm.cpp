@@ -11,6 +11,7 @@
 #include "forms/widgets/Glyphs.h"
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
+#include "forms/widgets/StdControls.h"
 #include "game/GameTime.h"
 #include "game/Random.h"
 #include "pictures/QdrUtils.h"
@@ -161,6 +162,12 @@ void TMainForm::CreateControls() {
         MakeToolButton(PnlTools, SmallWindowGlyph(), QStringLiteral("Маленькое окно"), 40, 9);
     SBtnHelp = MakeToolButton(PnlTools, HelpGlyph(), QStringLiteral("Справка"), 96, 9);
     SBtnAbout = MakeToolButton(PnlTools, AboutGlyph(), QStringLiteral("О программе"), 128, 9);
+    // Speed buttons never take the focus, neither by Tab nor by a click; the bitmap buttons take
+    // it both ways, as push buttons do.
+    for (QToolButton* b : {SBtnBigWnd, SBtnSmallWnd, SBtnHelp, SBtnAbout})
+        b->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* b : {BBtnLeft, BBtnRight, BBtnUp, BBtnDown})
+        b->setFocusPolicy(Qt::StrongFocus);
     // The two size buttons act as a pair: exactly one of them is down.
     auto* sizeGroup = new QButtonGroup(this);
     sizeGroup->setExclusive(true);
@@ -180,6 +187,14 @@ void TMainForm::CreateControls() {
 
     TmrGameTime = new QTimer(this);
     TmrGameTime->setInterval(1000);
+
+    // Tab visits the new-game button, the step buttons (or the small arrows of the compact
+    // layout), then the options.
+    QWidget* const tabOrder[] = {BtnNGameFrm, BtnStepUp,      BtnStepRight,      BtnStepDown,
+                                 BtnStepLeft, BBtnLeft,       BBtnRight,         BBtnUp,
+                                 BBtnDown,    ChBoxShowCells, ChBoxShowIncrCells};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // Every handler runs inside the one guard that shows the standard error box.
     auto bind = [this](void (TMainForm::*handler)()) {
@@ -410,6 +425,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         Guarded(this, [&] { FormKeyDown(key->key(), key->modifiers()); });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    // A key the focused control left unused arrives here.
+    if (!PressFocusedButton(event, focusWidget()))
+        QWidget::keyPressEvent(event);
 }
 
 // --- Window sizes ---

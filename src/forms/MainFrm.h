@@ -113,6 +113,8 @@ class TMainForm : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter on a focused button presses it, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void CreateControls();

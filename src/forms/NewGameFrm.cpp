@@ -6,6 +6,7 @@
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "forms/widgets/StdControls.h"
 #include "game/Random.h"
 #include "pictures/QdrUtils.h"
 
@@ -20,22 +21,24 @@ namespace {
 constexpr int kPreviewWidth = 148;
 constexpr int kPreviewHeight = 111;
 
-// A label that sizes itself to its text.
+// A label that sizes itself to its text, keeping as much room to the right edge of its group box
+// as it has to the left one.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top,
                   const QFont* font = nullptr) {
     auto* label = new QLabel(text, parent);
     if (font)
         label->setFont(*font);
+    label->setFont(FittedFont(label->font(), text, parent->width() - 2 * left));
     label->adjustSize();
     label->move(left, top);
     return label;
 }
 
 // A horizontal track bar: ticks below at every step from the minimum to the maximum, arrows move
-// by 1, Page keys and clicks beside the thumb by 2.
+// by 1, Page keys and clicks beside the thumb by 2, in the platform's directions.
 QSlider* MakeTrackBar(QWidget* parent, int min, int max, int position, int tick, int left, int top,
                       int width) {
-    auto* bar = Place(new QSlider(Qt::Horizontal, parent), left, top, width, 28);
+    auto* bar = Place(new TTrackBar(parent), left, top, width, 28);
     bar->setRange(min, max);
     bar->setValue(position);
     bar->setTickPosition(QSlider::TicksBelow);
@@ -80,7 +83,7 @@ void TNewGameForm::CreateControls() {
 
     GrBoxSelImage =
         Place(new TGroupBox(QStringLiteral("Выберите картинку"), this), 8, 160, 180, 225);
-    LstBoxFiles = Place(new QListWidget(GrBoxSelImage), 9, 24, 161, 145);
+    LstBoxFiles = Place(new TListBox(GrBoxSelImage), 9, 24, 161, 145);
     LstBoxFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     LstBoxFiles->setSortingEnabled(false);
     LstBoxFiles->setUniformItemSizes(true);

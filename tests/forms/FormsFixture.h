@@ -57,6 +57,11 @@ class TListRandom : public TRandomSource {
     size_t FNext = 0;
 };
 
+// Shows a window and makes it the active one, so that the focus and the keys go where the player
+// puts them. The offscreen platform does not always activate a window shown while another one is
+// handling an event, so the application is told directly as well.
+void ShowActive(QWidget& window);
+
 // Replaces the program's picture library with the given paths for the test's lifetime.
 class TPictureLibraryScope {
   public:

@@ -1,6 +1,7 @@
 // Widget tests need an application object; they run on Qt's offscreen platform unless told
 // otherwise.
 
+#include "forms/QtTranslation.h"
 #include "forms/Screen.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // As the game does: Qt's own texts in Russian (RussianTextsTest checks that they are).
+    InstallQtTranslation();
     // The offscreen screen is small; tests of the narrow-screen layout set their own size.
     SetScreenSizeOverride(QSize(1280, 1024));
     ::testing::InitGoogleTest(&argc, argv);

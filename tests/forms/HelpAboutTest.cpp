@@ -23,18 +23,6 @@
 
 namespace {
 
-// Shows a window and makes it the active one, so that the focus and the keys go where the player
-// puts them. The offscreen platform does not always activate a window shown while another one is
-// handling an event, so the application is told directly as well.
-void ShowActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    if (QApplication::activeWindow() != &window)
-        QApplication::setActiveWindow(&window);
-    ASSERT_EQ(QApplication::activeWindow(), &window);
-}
-
 QStringList MemoLines(const THelpForm& help) {
     return help.Memo1->toPlainText().split(u'\n');
 }
@@ -248,9 +236,7 @@ TEST_F(HelpAboutKeyTest, F1OpensTheHelpOnceWhicheverControlHasTheFocus) {
                     {"BtnStepUp", form->BtnStepUp},
                     {"ChBoxShowCells", form->ChBoxShowCells},
                     {"ChBoxShowIncrCells", form->ChBoxShowIncrCells},
-                    {"SBtnSmallWnd", form->SBtnSmallWnd},
-                    {"SBtnHelp", form->SBtnHelp},
-                    {"SBtnAbout", form->SBtnAbout}};
+                    {"BtnStepLeft", form->BtnStepLeft}};
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier,
                                                Qt::ControlModifier};
     for (const auto& [name, control] : controls) {

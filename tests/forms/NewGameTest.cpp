@@ -14,6 +14,8 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -22,7 +24,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTreeView>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -62,13 +66,6 @@ class TScriptedRandom : public TRandomSource {
 int ClosingResult(const QDialog& dialog) {
     EXPECT_FALSE(dialog.isVisible()) << "the dialog is still open";
     return dialog.result() == QDialog::Accepted ? mrOk : mrCancel;
-}
-
-// Shows a window and makes it the active one, so that the focus goes where the player puts it.
-void ShowActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 // A key pressed by the player on a control that has the focus.
@@ -275,6 +272,64 @@ TEST_F(NewGameDialogTest, EveryRowChosenByThePlayerIsPreviewed) {
     }
 }
 
+// The list always keeps one selected row, the one the start button plays: no click or key of the
+// player empties it.
+TEST_F(NewGameDialogTest, TheListCannotBeEmptied) {
+    const auto form = Open(kSmall);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+    QListWidget* list = form->LstBoxFiles;
+    const auto rowCentre = [list](int row) {
+        return list->visualItemRect(list->item(row)).center();
+    };
+    // Seven rows of 13 pixels leave the lower part of the list empty.
+    const QPoint belowTheRows(20, list->viewport()->height() - 5);
+    ASSERT_FALSE(list->indexAt(belowTheRows).isValid());
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        int Row; // selected afterwards
+    } actions[] = {
+        {"Ctrl+click on the selected row",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               rowCentre(kSmall));
+         },
+         kSmall},
+        {"Ctrl+Space", [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); }, kSmall},
+        {"Space", [&] { QTest::keyClick(list, Qt::Key_Space); }, kSmall},
+        {"a click below the rows",
+         [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, belowTheRows); },
+         kSmall},
+        {"Ctrl+click below the rows",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, belowTheRows);
+         },
+         kSmall},
+        {"Ctrl+click on another row",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               rowCentre(kFit));
+         },
+         kFit},
+        {"Ctrl+Down", [&] { QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier); }, kGone},
+        {"Ctrl+Up", [&] { QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier); }, kFit},
+        {"Ctrl+Space again", [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); },
+         kFit},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.Name);
+        list->setFocus();
+        a.Act();
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->row(list->selectedItems()[0]), a.Row);
+        EXPECT_EQ(list->currentRow(), a.Row);
+        Dialogs.Messages.clear();
+    }
+    ASSERT_TRUE(form->BtnNewGame->isEnabled());
+    Click(form->BtnNewGame);
+    EXPECT_EQ(form->SelectedFile(), Dir / "fit.bmp");
+}
+
 TEST_F(NewGameDialogTest, TrackBarsMoveByKeysWithinTheirRangesAndWriteTheirPanels) {
     struct TBar {
         const char* Name;
@@ -343,6 +398,58 @@ TEST_F(NewGameDialogTest, TrackBarsMoveByKeysWithinTheirRangesAndWriteTheirPanel
         EXPECT_EQ(panel->Caption(), b.Text(b.Min));
     }
     EXPECT_EQ(form->PnlPercent->Caption(), QStringLiteral("Собрано 0 %"));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Every key of a track bar, from the middle and from both ends: the platform's directions, and the
+// change handler runs on every press, also where the position stays.
+TEST_F(NewGameDialogTest, TrackBarKeysMoveAsThePlatformsDo) {
+    constexpr int kToMin = -100, kToMax = 100;
+    const struct {
+        const char* Name;
+        Qt::Key Key;
+        int Move; // by so much, or to one end
+    } keys[] = {
+        {"Left", Qt::Key_Left, -1},      {"Up", Qt::Key_Up, -1},
+        {"Right", Qt::Key_Right, +1},    {"Down", Qt::Key_Down, +1},
+        {"Page Up", Qt::Key_PageUp, -2}, {"Page Down", Qt::Key_PageDown, +2},
+        {"Home", Qt::Key_Home, kToMin},  {"End", Qt::Key_End, kToMax},
+    };
+    const struct {
+        const char* Name;
+        QSlider* TNewGameForm::*Bar;
+        TBevelPanel* TNewGameForm::*Panel;
+        QString (*Text)(int);
+        int Middle;
+    } bars[] = {
+        {"percent", &TNewGameForm::TrBarPercent, &TNewGameForm::PnlPercent,
+         [](int v) { return QStringLiteral("Собрано %1 %").arg(v); }, 30},
+        {"columns", &TNewGameForm::TrBarColCount, &TNewGameForm::PnlColCount,
+         [](int v) { return QString::number(v); }, 6},
+        {"rows", &TNewGameForm::TrBarRowCount, &TNewGameForm::PnlRowCount,
+         [](int v) { return QString::number(v); }, 6},
+    };
+    const auto form = Open(kSmall);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+    for (const auto& b : bars) {
+        QSlider* bar = (*form).*b.Bar;
+        TBevelPanel* panel = (*form).*b.Panel;
+        for (int from : {b.Middle, bar->minimum(), bar->maximum()}) {
+            for (const auto& k : keys) {
+                SCOPED_TRACE(std::string(b.Name) + ", " + k.Name + " from " + std::to_string(from));
+                const int expected =
+                    k.Move == kToMin   ? bar->minimum()
+                    : k.Move == kToMax ? bar->maximum()
+                                       : std::clamp(from + k.Move, bar->minimum(), bar->maximum());
+                // A position set in code raises nothing; the key's handler writes the panel.
+                bar->setValue(from);
+                panel->SetCaption(QString());
+                PressOn(bar, k.Key);
+                EXPECT_EQ(bar->value(), expected);
+                EXPECT_EQ(panel->Caption().toStdString(), b.Text(expected).toStdString());
+            }
+        }
+    }
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -605,6 +712,64 @@ TEST(NewGameOpenPictureDialog, FileTypesMatchNamesInAnyLetterCase) {
     ASSERT_EQ(types->currentIndex(), 2);
     const std::set<QString> jpg = {"PHOTO.JPG", "e.jpg"};
     EXPECT_EQ(ListedNames(dialog, jpg), jpg);
+}
+
+// The dialog opens wide enough that nothing it lists is cut: the places, the name, size and type
+// of every entry, and the preview beside them.
+TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
+    TTempDir dir;
+    dir.Write("Закат над озером.jpg", std::string(921000, 'x'));
+    dir.Write("Коралловый риф.bmp", std::string(3240054, 'x'));
+    dir.Write("Ночной город.dib", std::string(54, 'x'));
+    dir.MakeFolder("Мои картинки");
+    TOpenPictureDialog dialog;
+    dialog.setDirectory(QString::fromStdString(dir.Path()));
+    dialog.show();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_NE(places, nullptr);
+    ASSERT_TRUE(details->isVisible()) << "the dialog opens in its detail view";
+    const QAbstractItemModel* model = details->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 4; }, 5000));
+    // Every entry's size and type have been read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < 4; ++row)
+                if (model->index(row, 2, details->rootIndex()).data().toString().isEmpty())
+                    return false;
+            return true;
+        },
+        5000));
+    QTest::qWait(50);
+
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QModelIndex place = places->model()->index(row, 0);
+        SCOPED_TRACE(place.data().toString().toStdString());
+        EXPECT_LE(places->sizeHintForIndex(place).width(), places->viewport()->width());
+    }
+
+    const QHeaderView* header = details->header();
+    const char* const names[] = {"name", "size", "type", "date"};
+    ASSERT_EQ(header->count(), 4);
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(names[column]);
+        EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column));
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex entry = model->index(row, column, details->rootIndex());
+            EXPECT_LE(details->sizeHintForIndex(entry).width(), header->sectionSize(column))
+                << entry.data().toString().toStdString();
+        }
+        // The column lies inside the visible width of the list.
+        EXPECT_GE(header->sectionViewportPosition(column), 0);
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                  details->viewport()->width());
+    }
+
+    const QLabel* preview = dialog.PreviewLabel();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect());
+    EXPECT_TRUE(dialog.rect().contains(QRect(preview->mapTo(&dialog, QPoint()), preview->size())));
 }
 
 // --- OK and Cancel, as the main window sees them ---

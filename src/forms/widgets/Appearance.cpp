@@ -2,6 +2,7 @@
 
 #include "pictures/FastDib.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
@@ -16,6 +17,19 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+QFont FittedFont(const QFont& font, const QString& text, int width) {
+    if (QFontMetrics(font).horizontalAdvance(text) <= width)
+        return font;
+    // Qt narrows the face it finds where the family has no cut as narrow as asked for.
+    QFont narrow = font;
+    for (int stretch = 99; stretch >= 50; --stretch) {
+        narrow.setStretch(stretch);
+        if (QFontMetrics(narrow).horizontalAdvance(text) <= width)
+            break;
+    }
+    return narrow;
 }
 
 QColor ToQColor(TColor c) {

@@ -13,6 +13,11 @@
 // Liberation Sans for Arial).
 QFont PixelFont(const QString& family, int pixelHeight, bool bold = false);
 
+// The font in which a caption fits into width pixels: the font itself where the text fits, else the
+// same font narrowed just enough (the stand-in fonts run wider than those the windows were laid
+// out for).
+QFont FittedFont(const QFont& font, const QString& text, int width);
+
 QColor ToQColor(TColor c);
 
 class TFastDIB;

@@ -27,6 +27,11 @@ void DrawBevel(QPainter& p, QRect r, TBevel bevel) {
 TBevelPanel::TBevelPanel(QWidget* parent, TBevel outer, TBevel inner)
     : QWidget(parent), FOuter(outer), FInner(inner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The controls on a panel take their outlines from its neutral face, not from the colour of
+    // the window around it.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(face);
 }
 
 void TBevelPanel::SetCaption(const QString& caption) {

@@ -4,8 +4,26 @@
 
 #include <QPainter>
 
+namespace {
+
+constexpr int kCaptionLeft = 8;
+// Blank space on each side of the caption, where the line is interrupted.
+constexpr int kCaptionPadding = 2;
+
+} // namespace
+
 TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QWidget(parent), FCaption(caption) {
     setAccessibleName(caption);
+}
+
+QFont TGroupBox::CaptionFont() const {
+    return FittedFont(font(), FCaption, width() - 2 * kCaptionLeft - 2 * kCaptionPadding);
+}
+
+QRect TGroupBox::CaptionRect() const {
+    const QFontMetrics fm(CaptionFont());
+    return QRect(kCaptionLeft, 0, fm.horizontalAdvance(FCaption) + 2 * kCaptionPadding,
+                 fm.height());
 }
 
 void TGroupBox::paintEvent(QPaintEvent*) {
@@ -20,9 +38,10 @@ void TGroupBox::paintEvent(QPaintEvent*) {
     p.drawRect(r.adjusted(1, 1, 0, 0));
     if (FCaption.isEmpty())
         return;
-    const QRect text(8, 0, fm.horizontalAdvance(FCaption) + 4, fm.height());
+    const QRect text = CaptionRect();
     // The caption interrupts the line; group boxes stand on panels of the button-face colour.
     p.fillRect(text, ToQColor(clBtnFace));
     p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(CaptionFont());
     p.drawText(text, Qt::AlignCenter, FCaption);
 }

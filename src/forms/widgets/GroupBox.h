@@ -9,6 +9,10 @@ class TGroupBox : public QWidget {
   public:
     explicit TGroupBox(const QString& caption, QWidget* parent = nullptr);
     QString Caption() const { return FCaption; }
+    // Where the caption stands in the top line: as far from the right edge as from the left one at
+    // least, narrowed to fit where it would come closer.
+    QRect CaptionRect() const;
+    QFont CaptionFont() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "forms/widgets/ModalForm.h"
 
+#include "forms/widgets/StdControls.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -25,9 +27,7 @@ void TModalForm::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
+        if (!PressFocusedButton(event, focusWidget()))
             event->ignore();
         return;
     default:

@@ -5,15 +5,31 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kPreviewWidth = 180;
 constexpr int kPreviewHeight = 135;
+// Room at opening for the places list, the name, size, type and date columns and the preview.
+constexpr int kDialogWidth = 960;
+constexpr int kDialogHeight = 520;
+// Space kept beside the widest entry of the places list.
+constexpr int kPlacesMargin = 12;
 
 // The patterns of each type, separated by blanks as the file list needs them.
 const QStringList& FilterPatterns() {
@@ -26,6 +42,28 @@ const QStringList& FilterPatterns() {
     };
     return patterns;
 }
+
+// The type column in Russian for folders and the picture files the dialog lists: Qt's Russian
+// translation has no "Folder", and the names of file types come from the system's locale. It is
+// asked from the file list's reading thread as well.
+class TRussianTypeNames : public QObject, public QFileIconProvider {
+  public:
+    explicit TRussianTypeNames(QObject* parent) : QObject(parent) {}
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QStringLiteral("Диск");
+        if (info.isDir())
+            return QStringLiteral("Папка");
+        const QString extension = info.suffix().toLower();
+        if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+            return QStringLiteral("Изображение JPEG");
+        if (extension == QLatin1String("bmp"))
+            return QStringLiteral("Изображение BMP");
+        if (extension == QLatin1String("dib"))
+            return QStringLiteral("Изображение DIB");
+        return QFileIconProvider::type(info);
+    }
+};
 
 } // namespace
 
@@ -70,6 +108,49 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     FSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
     ShowPreview(QString());
+
+    // A child made after the dialog's file list is freed after it, when no reading thread asks
+    // it any more.
+    setIconProvider(new TRussianTypeNames(this));
+
+    // Qt's dialog opens cramped and restores the widths of its last use; the columns are fitted
+    // again whenever a folder has been read.
+    resize(kDialogWidth, kDialogHeight);
+    if (auto* files = findChild<QFileSystemModel*>())
+        connect(files, &QFileSystemModel::directoryLoaded, this,
+                &TOpenPictureDialog::FitColumnsToText);
+}
+
+void TOpenPictureDialog::showEvent(QShowEvent* event) {
+    // Entries read before the type names were in place are named anew.
+    if (auto* files = findChild<QFileSystemModel*>()) {
+        QEvent retranslate(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(files, &retranslate);
+    }
+    FitPlacesToText();
+    FitColumnsToText();
+    QFileDialog::showEvent(event);
+}
+
+void TOpenPictureDialog::FitPlacesToText() {
+    auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!splitter || !places || splitter->count() < 2)
+        return;
+    const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() + kPlacesMargin;
+    const QList<int> sizes = splitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    if (total > 0 && sizes[0] < wanted)
+        splitter->setSizes({wanted, std::max(total - wanted, 0)});
+}
+
+void TOpenPictureDialog::FitColumnsToText() {
+    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    // Name, size, type and date show whole.
+    for (int column = 0; column < details->header()->count(); ++column)
+        details->resizeColumnToContents(column);
 }
 
 QString TOpenPictureDialog::FileName() const {

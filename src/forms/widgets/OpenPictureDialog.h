@@ -20,8 +20,14 @@ class TOpenPictureDialog : public QFileDialog {
     // Empties the file name, so that the next opening starts without one.
     void ClearFileName();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void ShowPreview(const QString& path);
+    // Widens the places list and the file list's columns to what they show.
+    void FitPlacesToText();
+    void FitColumnsToText();
 
     QLabel* FPreview;
     TFastDIB FPicture;

@@ -1,0 +1,70 @@
+#include "forms/widgets/StdControls.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+void TTrackBar::keyPressEvent(QKeyEvent* event) {
+    // Qt raises a horizontal slider with Up and Page Up; the platform's track bar lowers it.
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        action = SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        action = SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = SliderToMaximum;
+        break;
+    default:
+        QSlider::keyPressEvent(event);
+        return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // A click of the player beside the rows leaves the selection as it is.
+    if (event && !index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // Qt deselects the selected row on Ctrl+click and Ctrl+Space: such a command keeps the
+    // selection, or selects a row that was not selected yet as any click does.
+    if (!(command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+        return command;
+    if (index.isValid() && !selectionModel()->isSelected(index))
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return QItemSelectionModel::NoUpdate;
+}
+
+bool PressFocusedButton(const QKeyEvent* event, QWidget* focus) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    QAbstractButton* button = qobject_cast<QPushButton*>(focus);
+    if (!button)
+        button = qobject_cast<QToolButton*>(focus);
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
