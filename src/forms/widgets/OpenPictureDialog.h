@@ -20,10 +20,15 @@ class TOpenPictureDialog : public QFileDialog {
     // Empties the file name, so that the next opening starts without one.
     void ClearFileName();
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
     void ShowPreview(const QString& path);
 
     QLabel* FPreview;
     TFastDIB FPicture;
     TFastDIB FSurface;
+    QString FPreviewPath;
+    double FPreviewRatio = 1.0;
 };
