@@ -6,6 +6,7 @@
 #   main-compact.png               the compact layout of a screen narrower than 1024 (800 x 600)
 #   new-game.png, help.png, about.png
 #   main-scaled.png                the big window with QT_SCALE_FACTOR=2 (2560 x 2048 screen)
+#   main-scaled-1.5.png            the same with QT_SCALE_FACTOR=1.5 (1920 x 1536 screen)
 #   screenshot.png                 the README's picture: a copy of main-big.png
 # The game starts on a random picture, so every run gives other pictures. Needs xvfb, xdotool,
 # imagemagick and x11-utils (make screenshots installs them).
@@ -139,3 +140,7 @@ shoot "$main" main-compact.png
 start_server 2560x2048x24
 start_game QT_SCALE_FACTOR=2
 shoot "$main" main-scaled.png
+
+start_server 1920x1536x24
+start_game QT_SCALE_FACTOR=1.5
+shoot "$main" main-scaled-1.5.png
