@@ -381,16 +381,10 @@ void TMainForm::AdoptScreenRatio() {
     FView.ClearArea();
     ImgMain->SetSurface(&FSurface, ratio);
     ImgMain->update();
-    if (FPictureFile.empty()) {
-        // No game: the preview shows its empty colour at the new ratio.
-        const double previewRatio = ImgPreview->ScreenRatio();
-        FPreviewSurface.SetSize(DeviceExtent(kPreviewWidth, previewRatio),
-                                DeviceExtent(kPreviewHeight, previewRatio), 32);
-        FPreviewSurface.Fill(clBtnFace);
-        ImgPreview->SetSurface(&FPreviewSurface, previewRatio);
-        ImgPreview->update();
+    // The preview shows its last picture rescaled until it is drawn anew, and if that fails.
+    ImgPreview->RescaleSurface(FPreviewSurface);
+    if (FPictureFile.empty())
         return;
-    }
     // Board and preview are drawn anew from the picture at full size, read once for both.
     LoadPicture(FPictureFile, FPictureDib);
     TPreparedPreview preview = PreparePreview(FPictureDib);

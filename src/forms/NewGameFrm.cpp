@@ -219,11 +219,11 @@ void TNewGameForm::ShowEmptyPreview() {
 }
 
 void TNewGameForm::ImgPreviewRatioChange() {
-    // The chosen picture is read again for the new ratio; without one the preview stays empty.
+    // The preview shows its last picture rescaled until the chosen picture is read again for the
+    // new ratio, and if that fails.
+    ImgPreview->RescaleSurface(FPreviewSurface);
     if (LstBoxFiles->currentRow() >= 0 && !FPreviewDib.IsEmpty())
         LstBoxFilesClick();
-    else
-        ShowEmptyPreview();
 }
 
 void TNewGameForm::TrBarPercentChange() {

@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -457,6 +458,22 @@ TEST_F(HighDpiTest, AWindowMovedToAScreenOfAnotherRatioIsDrawnAgain) {
         EXPECT_EQ(Form->View().CellWidth(), 100);
     }
     EXPECT_EQ(Ratio, first);
+
+    // The picture's file gone: the move reports it once, and the window shows its last preview
+    // rescaled at the new ratio and goes on.
+    ASSERT_EQ(std::remove(File.c_str()), 0);
+    const size_t messages = Dialogs.Messages.size();
+    Form->move(other->geometry().topLeft() + QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::abs(Form->ImgPreview->SurfaceRatio() - other->devicePixelRatio()) < 0.01;
+        },
+        5000));
+    QTest::qWait(300);
+    ASSERT_EQ(Dialogs.Messages.size(), messages + 1);
+    EXPECT_TRUE(Dialogs.Messages.back().Text.startsWith(QStringLiteral("Cannot open file")))
+        << Dialogs.Messages.back().Text.toStdString();
+    EXPECT_EQ(Form->ImgMain->SurfaceRatio(), Form->ImgPreview->SurfaceRatio());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "forms/widgets/ImageControl.h"
 
 #include "forms/widgets/Appearance.h"
+#include "pictures/QdrUtils.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -34,6 +35,21 @@ double TImageControl::ScreenRatio() const {
 TDeviceArea TImageControl::ShownArea() const {
     const QPoint at = mapTo(window(), QPoint(0, 0));
     return DeviceAreaAt(at.x(), at.y(), width(), height(), ScreenRatio());
+}
+
+void TImageControl::RescaleSurface(TFastDIB& surface) {
+    const double ratio = ScreenRatio();
+    if (ratio == FRatio)
+        return;
+    const int w = DeviceExtent(width(), ratio), h = DeviceExtent(height(), ratio);
+    if (surface.IsEmpty() || surface.Bpp() != 32) {
+        surface.SetSize(w, h, 32);
+        surface.Fill(clBtnFace);
+    } else {
+        ResamplePicture(surface, w, h, surface);
+    }
+    SetSurface(&surface, ratio);
+    update();
 }
 
 void TImageControl::CheckRatio() {

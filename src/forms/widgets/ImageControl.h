@@ -30,6 +30,9 @@ class TImageControl : public QWidget {
     // The control's area and the device pixels that show it on its screen, where it lies in its
     // window.
     TDeviceArea ShownArea() const;
+    // Brings surface, the raster shown, to the screen's ratio with its content rescaled, so that
+    // it stands in until its owner draws it anew (or when that fails).
+    void RescaleSurface(TFastDIB& surface);
     // Shows the given part of the surface now, before the next event is handled.
     void RepaintNow(const QRect& r) { repaint(r); }
 
