@@ -253,13 +253,24 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         else
             table.Times("BM_FitPicture" + a, "BM_RawJpegDecode" + a);
     }
-    for (int mp : kPictureSizes) {
-        const std::string a = "/" + std::to_string(mp);
-        table.Times("BM_StartGameLoads" + a, "BM_RawJpegDecode" + a, "<= 2.2", 2.2);
+    for (int ratio : {1, 2})
+        for (int mp : kPictureSizes) {
+            const std::string a = "/" + std::to_string(mp);
+            const std::string figure = "BM_NewGamePicture" + a + "/" + std::to_string(ratio);
+            if (mp == 1)
+                table.Times(figure, "BM_RawJpegDecode" + a);
+            else
+                table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.3", 1.3);
+        }
+    for (const char* ratio : {"/1", "/2"})
+        table.Times(std::string("BM_LayoutBoard") + ratio, "BM_RawJpegDecode/6");
+    for (const char* ratio : {"/1", "/2"})
+        table.Times(std::string("BM_DrawBoard") + ratio, std::string("BM_CopyBoardArea") + ratio);
+    for (const char* ratio : {"/1", "/2"}) {
+        const std::string figure = std::string("BM_DragMove") + ratio;
+        table.Budget(figure, 0.5e-3, "< 1.0", 1.0, true);
+        table.Counters(figure, "painted_px", "changed_px", "px", "<= 1.00", 1.0);
     }
-    table.Times("BM_DrawBoard", "BM_CopyBoardArea");
-    table.Budget("BM_DragMove", 0.5e-3, "< 1.0", 1.0, true);
-    table.Counters("BM_DragMove", "painted_px", "changed_px", "px", "<= 1.00", 1.0);
     table.Times("BM_ScanPictureFolder/1000", "BM_ScanPictureFolder/100");
     table.Times("BM_ScanPictureFolder/20000", "BM_ScanPictureFolder/1000", "< 30", 30, true);
     if (withPeak)
@@ -274,9 +285,24 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
 
 } // namespace
 
+// Two offscreen screens side by side, of device pixel ratios 1 and 2, for the window benchmarks
+// at either ratio.
+void UseTwoOffscreenScreens() {
+    const std::string config = BenchFolder() + "/screens.json";
+    std::ofstream out(config);
+    out << R"({"screens": [)"
+        << R"({"name": "Plain", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+        << R"( "logicalDpi": 96, "logicalBaseDpi": 96},)"
+        << R"({"name": "Dense", "x": 1280, "y": 0, "width": 2560, "height": 2048,)"
+        << R"( "logicalDpi": 192, "logicalBaseDpi": 96}]})";
+    out.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + config));
+}
+
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        UseTwoOffscreenScreens();
     // The suite's own option first, then repetitions unless asked for otherwise.
     std::vector<char*> args;
     bool withPeak = true, cpuTime = false, repetitionsGiven = false;

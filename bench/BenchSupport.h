@@ -11,8 +11,10 @@
 // The picture sizes timed, in megapixels; every picture is 4:3.
 inline constexpr int kPictureSizes[] = {1, 6, 24, 48};
 
-// The box the board fits the picture into at game start (the big board area less the gaps of
-// 8 x 6 cells and the frame), and the preview's size.
+// The big board area, the box the board fits the picture into at game start (the area less the
+// gaps of 8 x 6 cells and the frame), and the preview's size.
+inline constexpr int kBoardAreaWidth = 813;
+inline constexpr int kBoardAreaHeight = 613;
 inline constexpr int kBoardFitWidth = 802;
 inline constexpr int kBoardFitHeight = 604;
 inline constexpr int kPreviewWidth = 148;

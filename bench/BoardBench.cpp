@@ -1,6 +1,6 @@
-// Painting the board and carrying a piece: a full repaint of a 10 x 10 board on the big board
-// area, and one move of a carried piece through the main window's handler, the board widget's
-// repaint included.
+// Laying out and painting the board and carrying a piece: a layout and a full repaint of a
+// 10 x 10 board on the big board area, and one move of a carried piece through the main window's
+// handler, the board widget's repaint included; each at device pixel ratios 1 and 2 (the argument).
 
 #include "BenchSupport.h"
 
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kAreaWidth = 813;
-constexpr int kAreaHeight = 613;
 constexpr int kBoardCells = 10;
 // The picture under the board; any size above the board's gives the same board.
 constexpr int kBoardPictureMegapixels = 6;
@@ -37,41 +36,64 @@ class TFixedRandom : public TRandomSource {
     std::mt19937 FEngine{2024};
 };
 
-// A laid-out 10 x 10 board of the big area, shuffled to 30 %.
+// A laid-out 10 x 10 board of the big area at a device pixel ratio, shuffled to 30 %.
 struct TBoardScene {
     TFixedRandom Random;
     TBoard Board{&Random};
-    TFastDIB Picture, Surface, Drag;
+    TFastDIB Loaded, Picture, Surface, Drag;
     TBoardView View{Board, Picture, Surface, Drag};
-    TBoardScene() {
-        LoadPicture(BenchPicture(kBoardPictureMegapixels).JpegFile, Picture);
+    explicit TBoardScene(double ratio) {
+        LoadPicture(BenchPicture(kBoardPictureMegapixels).JpegFile, Loaded);
+        Picture.CopyFrom(Loaded);
         Board.Build(kBoardCells, kBoardCells);
         Board.ShufflePieces(30);
-        View.SetArea(kAreaWidth, kAreaHeight);
+        View.SetRatio(ratio);
+        View.SetArea(kBoardAreaWidth, kBoardAreaHeight);
         View.SetGap(1);
         View.LayoutBoard(false);
     }
 };
 
+std::string BoardLabel(const TBoardView& view) {
+    const TRect& r = view.Device().BoardRect();
+    return std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " device board";
+}
+
+// A layout from the picture at full size, as at a game start (the copy of the picture is not
+// timed): the fit to the board, the device picture above a ratio of 1, the paint of area, board
+// and frame.
+void BM_LayoutBoard(benchmark::State& state) {
+    TBoardScene scene(double(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Picture.CopyFrom(scene.Loaded);
+        state.ResumeTiming();
+        scene.View.LayoutBoard(false);
+        benchmark::DoNotOptimize(scene.Surface.Bits());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(BoardLabel(scene.View));
+}
+BENCHMARK(BM_LayoutBoard)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void BM_DrawBoard(benchmark::State& state) {
-    TBoardScene scene;
+    TBoardScene scene(double(state.range(0)));
     for (auto _ : state) {
         scene.View.DrawBoard(false);
         benchmark::DoNotOptimize(scene.Surface.Bits());
         benchmark::ClobberMemory();
     }
-    const TRect& r = scene.View.BoardRect();
-    state.SetLabel(std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " board");
+    state.SetLabel(BoardLabel(scene.View));
 }
-BENCHMARK(BM_DrawBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBoard)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The floor of a full repaint: every pixel of the board rectangle written once, row by row, from
-// a surface that already holds them.
+// The floor of a full repaint: every pixel of the device board rectangle written once, row by
+// row, from a surface that already holds them.
 void BM_CopyBoardArea(benchmark::State& state) {
-    TBoardScene scene;
+    TBoardScene scene(double(state.range(0)));
     TFastDIB target;
-    target.SetSize(kAreaWidth, kAreaHeight, 32);
-    const TRect& r = scene.View.BoardRect();
+    target.SetSize(scene.Surface.Width(), scene.Surface.Height(), 32);
+    const TRect& r = scene.View.Device().BoardRect();
     const size_t rowBytes = size_t(r.Width()) * 4;
     for (auto _ : state) {
         for (int y = r.Top; y < r.Bottom; ++y)
@@ -81,7 +103,7 @@ void BM_CopyBoardArea(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CopyBoardArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyBoardArea)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Answers nothing and shows nothing; a message during the benchmark spoils it.
 class TSilentDialogs : public TDialogs {
@@ -108,7 +130,18 @@ class TPaintCounter : public QObject {
     int64_t Pixels = 0;
 };
 
+// Puts the window on a screen of the given ratio (the suite sets up one of ratio 1 and one of 2).
+bool PlaceOnScreenOfRatio(QWidget& window, double ratio) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() == ratio) {
+            window.move(screen->geometry().topLeft() + QPoint(20, 20));
+            return true;
+        }
+    return false;
+}
+
 void BM_DragMove(benchmark::State& state) {
+    const double ratio = double(state.range(0));
     TSilentDialogs dialogs;
     TDialogs* previous = SetDialogs(&dialogs);
     TFixedRandom random;
@@ -118,6 +151,7 @@ void BM_DragMove(benchmark::State& state) {
     PictureList().Add(file);
     {
         TMainForm form;
+        PlaceOnScreenOfRatio(form, ratio);
         form.show();
         QApplication::processEvents();
         form.StartGame(file, 30, kBoardCells, kBoardCells);
@@ -129,7 +163,9 @@ void BM_DragMove(benchmark::State& state) {
         const TPoint grab = RectCenter(start);
         form.ImgMainMouseDown(Qt::LeftButton, Qt::NoModifier, grab.X, grab.Y);
         QApplication::processEvents();
-        if (!view.DragPiece() || !dialogs.LastMessage.isEmpty()) {
+        if (view.Ratio() != ratio || form.ImgMain->devicePixelRatio() != ratio) {
+            state.SkipWithError("no screen of that ratio");
+        } else if (!view.DragPiece() || !dialogs.LastMessage.isEmpty()) {
             state.SkipWithError("no piece was picked up");
         } else {
             TPaintCounter counter;
@@ -142,9 +178,9 @@ void BM_DragMove(benchmark::State& state) {
                 const int k = int((moves / 6) % 8);
                 x += kStepX[k];
                 y += kStepY[k];
-                const TRect before = view.DragRect();
+                const TRect before = view.DeviceDragRect();
                 form.ImgMainMouseMove(Qt::NoModifier, x, y);
-                const TRect after = view.DragRect();
+                const TRect after = view.DeviceDragRect();
                 const TRect both{std::min(before.Left, after.Left), std::min(before.Top, after.Top),
                                  std::max(before.Right, after.Right),
                                  std::max(before.Bottom, after.Bottom)};
@@ -153,7 +189,8 @@ void BM_DragMove(benchmark::State& state) {
             }
             form.ImgMain->removeEventFilter(&counter);
             state.counters["paints_per_move"] = double(counter.Events) / double(moves);
-            state.counters["painted_px"] = double(counter.Pixels) / double(moves);
+            // A logical pixel of the paint events covers ratio x ratio device pixels.
+            state.counters["painted_px"] = double(counter.Pixels) * ratio * ratio / double(moves);
             state.counters["changed_px"] = double(changed) / double(moves);
             if (!dialogs.LastMessage.isEmpty())
                 state.SkipWithError(dialogs.LastMessage.toStdString().c_str());
@@ -164,6 +201,6 @@ void BM_DragMove(benchmark::State& state) {
     SetProgramRandom(previousRandom);
     SetDialogs(previous);
 }
-BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragMove)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include "core/Types.h"
+#include "game/BoardView.h"
 #include "pictures/QdrUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,21 +179,33 @@ void BM_FitPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_FitPicture)->Apply(PictureArgs)->MinTime(0.2);
 
-// The picture work of a game start: the picture at full size fitted to the board, and the file
-// read again for the preview, fitted and drawn.
-void BM_StartGameLoads(benchmark::State& state) {
+// The picture work of a new game at device pixel ratio 1 or 2 (the second argument): the file
+// read and decoded once, the preview fitted from that copy, the board laid out from it (the fit
+// to the board, above a ratio of 1 the device picture, the paint) and the preview drawn.
+void BM_NewGamePicture(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TFastDIB board, preview, previewSurface;
-    previewSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
+    const double ratio = double(state.range(1));
+    TBoard board;
+    TFastDIB dib, surface, drag, preview, previewSurface;
+    TBoardView view(board, dib, surface, drag);
+    board.Build(8, 6);
+    view.SetRatio(ratio);
+    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+    view.SetGap(1);
+    const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
     for (auto _ : state) {
-        LoadPicture(picture.JpegFile, board);
-        FitPicture(board, kBoardFitWidth, kBoardFitHeight);
-        LoadPicture(picture.JpegFile, preview);
-        DrawPreview(previewSurface, preview, clQdrWindow);
-        benchmark::DoNotOptimize(board.Bits());
+        LoadPicture(picture.JpegFile, dib);
+        FitPreview(dib, previewArea, preview);
+        view.LayoutBoard(false);
+        DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
+        benchmark::DoNotOptimize(surface.Bits());
         benchmark::DoNotOptimize(previewSurface.Bits());
     }
+    const TRect& r = view.Device().BoardRect();
+    state.SetLabel(std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " device board");
 }
-BENCHMARK(BM_StartGameLoads)->Apply(PictureArgs);
+BENCHMARK(BM_NewGamePicture)
+    ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

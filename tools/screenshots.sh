@@ -8,6 +8,7 @@
 #   open-picture.png               the open-picture dialog of "Добавить картинку" on the samples
 #   help-menu.png                  the context menu of the help text (cut from the screen)
 #   main-scaled.png                the big window with QT_SCALE_FACTOR=2 (2560 x 2048 screen)
+#   main-scaled-1.5.png            the same with QT_SCALE_FACTOR=1.5 (1920 x 1536 screen)
 #   screenshot.png                 the README's picture: a copy of main-big.png
 # The game starts on a random picture, so every run gives other pictures. It runs in the folder of
 # its pictures, where the open-picture dialog then opens, with a configuration folder of its own
@@ -166,3 +167,7 @@ shoot "$main" main-compact.png
 start_server 2560x2048x24
 start_game QT_SCALE_FACTOR=2
 shoot "$main" main-scaled.png
+
+start_server 1920x1536x24
+start_game QT_SCALE_FACTOR=1.5
+shoot "$main" main-scaled-1.5.png

@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -46,6 +47,11 @@ constexpr uint8_t kStartRowCount = 6;
 
 QRect ToQRect(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// The part of a control that shows a rectangle of its surface drawn at ratio.
+QRect LogicalRect(const TRect& device, double ratio) {
+    return ToQRect(LogicalCover(device, ratio));
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width,
@@ -110,16 +116,19 @@ void TMainForm::CreateControls() {
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 
     ImgMain = Place(new TImageControl(this), 8, 8, kBoardAreaWidth, kBoardAreaHeight);
+    FView.SetRatio(ImgMain->ScreenRatio());
     FView.SetArea(kBoardAreaWidth, kBoardAreaHeight);
     FView.ClearArea();
-    ImgMain->SetSurface(&FSurface);
+    ImgMain->SetSurface(&FSurface, FView.Ratio());
 
     PnlMenu = Place(new TBevelPanel(this), 826, 8, 173, 613);
     PnlPreview = Place(new TBevelPanel(PnlMenu, TBevel::Raised, TBevel::Lowered), 10, 8, 152, 115);
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
-    FPreviewSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
+    const double previewRatio = ImgPreview->ScreenRatio();
+    FPreviewSurface.SetSize(DeviceExtent(kPreviewWidth, previewRatio),
+                            DeviceExtent(kPreviewHeight, previewRatio), 32);
     FPreviewSurface.Fill(clBtnFace);
-    ImgPreview->SetSurface(&FPreviewSurface);
+    ImgPreview->SetSurface(&FPreviewSurface, previewRatio);
 
     BtnNGameFrm = MakeButton(PnlMenu, QStringLiteral("Новая Игра"), 8, 131, 158, 25);
 
@@ -229,6 +238,8 @@ void TMainForm::CreateControls() {
     ImgMain->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
         Guarded(this, [&] { ImgMainMouseUp(b, s, x, y); });
     };
+    ImgMain->OnRatioChange = bind(&TMainForm::AdoptScreenRatio);
+    ImgPreview->OnRatioChange = bind(&TMainForm::AdoptScreenRatio);
 }
 
 void TMainForm::CenterOnScreen() {
@@ -271,8 +282,11 @@ void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t 
     FPictureFile = fileName;
     FBoard.Build(colCount, rowCount);
     FBoard.ShufflePieces(percent);
+    // The file is read once: the preview is fitted from the picture at full size before the
+    // layout shrinks it, and shown (or its error raised) after the layout, as if read anew.
+    TPreparedPreview preview = PreparePreview(FPictureDib);
     LayoutBoard();
-    ShowPreview(fileName);
+    ShowPreview(preview);
     SetCheckedInCode(ChBoxShowCells, true, [this] { ChBoxShowCellsClick(); });
     SetCheckedInCode(ChBoxShowIncrCells, false, [this] { ChBoxShowIncrCellsClick(); });
     EnableMoveControls(true);
@@ -338,9 +352,23 @@ bool TMainForm::HasBoard() const {
     return !FBoard.IsEmpty() && FView.HasLayout();
 }
 
-void TMainForm::ShowPreview(const std::string& fileName) {
-    LoadPicture(fileName, FPreviewDib);
-    DrawPreview(FPreviewSurface, FPreviewDib, clQdrWindow);
+TMainForm::TPreparedPreview TMainForm::PreparePreview(const TFastDIB& picture) const {
+    TPreparedPreview preview;
+    preview.Area = ImgPreview->ShownArea();
+    try {
+        FitPreview(picture, preview.Area, preview.Picture);
+    } catch (...) {
+        preview.Error = std::current_exception();
+    }
+    return preview;
+}
+
+void TMainForm::ShowPreview(TPreparedPreview& preview) {
+    if (preview.Error)
+        std::rethrow_exception(preview.Error);
+    FPreviewDib.Swap(preview.Picture);
+    DrawPreviewSurface(FPreviewSurface, preview.Area, FPreviewDib, clQdrWindow);
+    ImgPreview->SetSurface(&FPreviewSurface, preview.Area.Ratio);
     ImgPreview->update();
 }
 
@@ -348,6 +376,7 @@ void TMainForm::LayoutBoard() {
     if (FBoard.IsEmpty())
         return;
     FView.LayoutBoard(ChBoxShowIncrCells->isChecked());
+    ImgMain->SetSurface(&FSurface, FView.Ratio());
     ImgMain->update();
 }
 
@@ -355,7 +384,27 @@ void TMainForm::DrawBoard() {
     if (!HasBoard())
         return;
     FView.DrawBoard(ChBoxShowIncrCells->isChecked());
-    ImgMain->update(ToQRect(FView.BoardRect()));
+    ImgMain->update(LogicalRect(FView.Device().BoardRect(), FView.Ratio()));
+}
+
+void TMainForm::AdoptScreenRatio() {
+    const double ratio = ImgMain->ScreenRatio();
+    if (ratio == FView.Ratio() && ImgPreview->ScreenRatio() == ImgPreview->SurfaceRatio())
+        return;
+    FView.SetRatio(ratio);
+    FView.SetArea(ImgMain->width(), ImgMain->height());
+    FView.ClearArea();
+    ImgMain->SetSurface(&FSurface, ratio);
+    ImgMain->update();
+    // The preview shows its last picture rescaled until it is drawn anew, and if that fails.
+    ImgPreview->RescaleSurface(FPreviewSurface);
+    if (FPictureFile.empty())
+        return;
+    // Board and preview are drawn anew from the picture at full size, read once for both.
+    LoadPicture(FPictureFile, FPictureDib);
+    TPreparedPreview preview = PreparePreview(FPictureDib);
+    LayoutBoard();
+    ShowPreview(preview);
 }
 
 void TMainForm::ChBoxShowCellsClick() {
@@ -374,20 +423,20 @@ void TMainForm::ImgMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, 
         return;
     const TRect ring = FView.BeginDrag(x, y, ChBoxShowCells->isChecked());
     if (ring.Width() > 0)
-        ImgMain->update(ToQRect(ring));
+        ImgMain->update(LogicalRect(ring, FView.Ratio()));
 }
 
 void TMainForm::ImgMainMouseMove(Qt::KeyboardModifiers, int x, int y) {
     if (!FView.DragPiece())
         return;
-    ImgMain->RepaintNow(ToQRect(FView.MoveDrag(x, y)));
+    ImgMain->RepaintNow(LogicalRect(FView.MoveDrag(x, y), FView.Ratio()));
 }
 
 void TMainForm::ImgMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
     if (!FInPlay || button != Qt::LeftButton || !FView.DragPiece())
         return;
     FView.EndDrag(ChBoxShowIncrCells->isChecked());
-    ImgMain->update(ToQRect(FView.BoardRect()));
+    ImgMain->update(LogicalRect(FView.Device().BoardRect(), FView.Ratio()));
     UpdateProgress();
 }
 

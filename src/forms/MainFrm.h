@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <string>
 
 class QCheckBox;
@@ -120,7 +121,17 @@ class TMainForm : public QWidget {
     void CreateControls();
     void FormCreate();
     void StartupChoice();
-    void ShowPreview(const std::string& fileName);
+    // The preview fitted from a picture held at full size, or the error the fit raised.
+    struct TPreparedPreview {
+        TFastDIB Picture;
+        TDeviceArea Area;
+        std::exception_ptr Error;
+    };
+    TPreparedPreview PreparePreview(const TFastDIB& picture) const;
+    // Draws the prepared preview centred on the window's colour, or raises its error.
+    void ShowPreview(TPreparedPreview& preview);
+    // Lays out and paints board and preview again when the screen's ratio changed.
+    void AdoptScreenRatio();
     // Shifts the arrangement by one cell, repaints and updates the progress.
     void StepPieces(int8_t dCol, int8_t dRow);
     // A board and a picture are there to lay out and paint.

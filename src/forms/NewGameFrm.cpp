@@ -1,5 +1,6 @@
 #include "forms/NewGameFrm.h"
 
+#include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
@@ -77,9 +78,7 @@ void TNewGameForm::CreateControls() {
     PnlPreview =
         Place(new TBevelPanel(GrBoxPreview, TBevel::Raised, TBevel::Lowered), 14, 20, 152, 115);
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
-    FPreviewSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
-    FPreviewSurface.Fill(clBtnFace);
-    ImgPreview->SetSurface(&FPreviewSurface);
+    ShowEmptyPreview();
 
     GrBoxSelImage =
         Place(new TGroupBox(QStringLiteral("Выберите картинку"), this), 8, 160, 180, 225);
@@ -160,6 +159,7 @@ void TNewGameForm::CreateControls() {
         done(QDialog::Accepted);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    ImgPreview->OnRatioChange = guarded(&TNewGameForm::ImgPreviewRatioChange);
 }
 
 void TNewGameForm::FormCreate() {
@@ -200,13 +200,33 @@ void TNewGameForm::LstBoxFilesClick() {
     try {
         const std::string& file = PictureList()[row];
         LoadPicture(file, FPreviewDib);
-        DrawPreview(FPreviewSurface, FPreviewDib, clBtnFace);
+        const TDeviceArea area = ImgPreview->ShownArea();
+        FitPreview(FPreviewDib, area, FPreviewDib);
+        DrawPreviewSurface(FPreviewSurface, area, FPreviewDib, clBtnFace);
+        ImgPreview->SetSurface(&FPreviewSurface, area.Ratio);
         ImgPreview->update();
         BtnNewGame->setEnabled(true);
     } catch (...) {
         BtnNewGame->setEnabled(false);
         throw;
     }
+}
+
+void TNewGameForm::ShowEmptyPreview() {
+    const double ratio = ImgPreview->ScreenRatio();
+    FPreviewSurface.SetSize(DeviceExtent(kPreviewWidth, ratio), DeviceExtent(kPreviewHeight, ratio),
+                            32);
+    FPreviewSurface.Fill(clBtnFace);
+    ImgPreview->SetSurface(&FPreviewSurface, ratio);
+    ImgPreview->update();
+}
+
+void TNewGameForm::ImgPreviewRatioChange() {
+    // The preview shows its last picture rescaled until the chosen picture is read again for the
+    // new ratio, and if that fails.
+    ImgPreview->RescaleSurface(FPreviewSurface);
+    if (LstBoxFiles->currentRow() >= 0 && !FPreviewDib.IsEmpty())
+        LstBoxFilesClick();
 }
 
 void TNewGameForm::TrBarPercentChange() {

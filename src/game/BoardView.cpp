@@ -29,41 +29,82 @@ TPoint RectCenter(const TRect& r) {
 void TBoardView::SetArea(int width, int height) {
     FAreaWidth = width;
     FAreaHeight = height;
-    FSurface.SetSize(width, height, 32);
+    // The board of the last layout stays where it was until the next layout.
+    FLayout.AreaWidth = width;
+    FLayout.AreaHeight = height;
+    FDevice = TDeviceGeometry(FLayout, FRatio);
+    FSurface.SetSize(FDevice.AreaWidth(), FDevice.AreaHeight(), 32);
 }
 
 void TBoardView::ClearArea() {
-    FillRect(FSurface, {0, 0, FAreaWidth, FAreaHeight}, clQdrWindow);
+    FillRect(FSurface, {0, 0, FSurface.Width(), FSurface.Height()}, clQdrWindow);
 }
 
 void TBoardView::LayoutBoard(bool markWrongCells) {
     const int cols = FBoard.ColCount(), rows = FBoard.RowCount();
-    FitPicture(FPicture, FAreaWidth - (cols - 1) * FGap - 4, FAreaHeight - (rows - 1) * FGap - 4);
-    FCellWidth = FPicture.Width() / cols;
-    FCellHeight = FPicture.Height() / rows;
-    const int boardWidth = cols * FCellWidth + (cols - 1) * FGap;
-    const int boardHeight = rows * FCellHeight + (rows - 1) * FGap;
-    FBoardRect.Left = (FAreaWidth - boardWidth) / 2;
-    FBoardRect.Top = (FAreaHeight - boardHeight) / 2;
-    FBoardRect.Right = FBoardRect.Left + boardWidth;
-    FBoardRect.Bottom = FBoardRect.Top + boardHeight;
-    FDragDib.SetSize(FCellWidth, FCellHeight, FPicture.Bpp());
+    const int boxWidth = FAreaWidth - (cols - 1) * FGap - 4;
+    const int boxHeight = FAreaHeight - (rows - 1) * FGap - 4;
+    TLogicalBoard layout;
+    layout.AreaWidth = FAreaWidth;
+    layout.AreaHeight = FAreaHeight;
+    layout.ColCount = cols;
+    layout.RowCount = rows;
+    layout.Gap = FGap;
+    FittedSize(FPicture.Width(), FPicture.Height(), boxWidth, boxHeight, layout.PictureWidth,
+               layout.PictureHeight);
+    layout.CellWidth = layout.PictureWidth / cols;
+    layout.CellHeight = layout.PictureHeight / rows;
+    const int boardWidth = cols * layout.CellWidth + (cols - 1) * FGap;
+    const int boardHeight = rows * layout.CellHeight + (rows - 1) * FGap;
+    layout.BoardRect.Left = (FAreaWidth - boardWidth) / 2;
+    layout.BoardRect.Top = (FAreaHeight - boardHeight) / 2;
+    layout.BoardRect.Right = layout.BoardRect.Left + boardWidth;
+    layout.BoardRect.Bottom = layout.BoardRect.Top + boardHeight;
+    const TDeviceGeometry device(layout, FRatio);
+    if (device.IsIdentity()) {
+        FDevicePicture = TFastDIB();
+    } else {
+        // The most detailed copy at hand: a new picture is at full size, while one that an
+        // earlier layout fitted already has fewer pixels than the device picture made from it.
+        const bool newPicture = FPicture.Serial() != FLaidOutSerial || FDevicePicture.IsEmpty();
+        ResamplePicture(newPicture ? FPicture : FDevicePicture, device.PictureWidth(),
+                        device.PictureHeight(), FDevicePicture);
+    }
+    FitPicture(FPicture, boxWidth, boxHeight);
+    FLaidOutSerial = FPicture.Serial();
+
+    FLayout = layout;
+    FCellWidth = layout.CellWidth;
+    FCellHeight = layout.CellHeight;
+    FBoardRect = layout.BoardRect;
+    FDevice = device;
+    FSurface.SetSize(FDevice.AreaWidth(), FDevice.AreaHeight(), 32);
+    FDragDib.SetSize(FDevice.CellWidth(), FDevice.CellHeight(), FPicture.Bpp());
     FHasLayout = true;
     ClearArea();
     DrawBoard(markWrongCells);
-    DrawBoardFrame(
-        {FBoardRect.Left - 1, FBoardRect.Top - 1, FBoardRect.Right + 1, FBoardRect.Bottom + 1});
+    const TRect& b = FDevice.BoardRect();
+    const int line = FDevice.LineWidth();
+    DrawBoardFrame({b.Left - line, b.Top - line, b.Right + line, b.Bottom + line});
+    // A piece carried while the layout changes goes on from its own cell, which shows white
+    // from the next move on.
+    if (FDragPiece) {
+        FDeviceDrag = TPoint{FDevice.CellRect(FDragPiece->Cell(), true).Left,
+                             FDevice.CellRect(FDragPiece->Cell(), true).Top};
+        FDragDib.Fill(clWhite);
+    }
 }
 
 void TBoardView::DrawBoard(bool markWrongCells) {
-    FillRect(FSurface, FBoardRect, clBoardBackground);
+    FillRect(FSurface, FDevice.BoardRect(), clBoardBackground);
+    const TFastDIB& picture = DrawnPicture();
+    const int w = FDevice.CellWidth(), h = FDevice.CellHeight();
     for (int c = 0; c < FBoard.ColCount(); ++c)
         for (int r = 0; r < FBoard.RowCount(); ++r) {
             const TPiece& p = FBoard.Piece(c, r);
-            const TRect dest = CellRect(p.Cell(), FGap, true);
-            const TRect source = CellRect(p.HomeCell(), 0, false);
-            CopyRect(FSurface, dest.Left, dest.Top, FCellWidth, FCellHeight, FPicture, source.Left,
-                     source.Top);
+            const TRect dest = FDevice.CellRect(p.Cell(), true);
+            const TRect source = FDevice.CellRect(p.HomeCell(), false);
+            CopyRect(FSurface, dest.Left, dest.Top, w, h, picture, source.Left, source.Top);
         }
     if (markWrongCells)
         MarkWrongCells();
@@ -103,13 +144,14 @@ void TBoardView::MarkWrongCells() {
     for (int c = 0; c < FBoard.ColCount(); ++c)
         for (int r = 0; r < FBoard.RowCount(); ++r) {
             const TPiece& p = FBoard.Piece(c, r);
-            if (p.InPlace())
-                continue;
-            const TRect cell = CellRect(p.Cell(), FGap, true);
-            FrameRect(FSurface, cell, clWrongCell);
-            FrameRect(FSurface, {cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1},
-                      clWrongCell);
+            if (!p.InPlace())
+                Ring(FDevice.CellRect(p.Cell(), true), 2 * FDevice.LineWidth(), clWrongCell);
         }
+}
+
+void TBoardView::Ring(const TRect& r, int width, TColor c) {
+    for (int i = 0; i < width; ++i)
+        FrameRect(FSurface, {r.Left + i, r.Top + i, r.Right - i, r.Bottom - i}, c);
 }
 
 void TBoardView::Outline(const TRect& r, TColor c) {
@@ -120,8 +162,24 @@ void TBoardView::Outline(const TRect& r, TColor c) {
 }
 
 void TBoardView::DrawBoardFrame(const TRect& frame) {
-    Outline(frame, clFrameDark);
-    Outline({frame.Left - 1, frame.Top - 1, frame.Right - 1, frame.Bottom - 1}, clFrameLight);
+    // Lines of the device line width: the dark one next to the board on the left and top, the
+    // light one outside it and next to the board on the right and bottom. Each is drawn as
+    // nested outlines; at a width of 1 these are the outline of frame and of frame moved one
+    // pixel up and left.
+    const int line = FDevice.LineWidth();
+    for (int i = 0; i < line; ++i)
+        Outline({frame.Left + line - 1 - i, frame.Top + line - 1 - i, frame.Right + i,
+                 frame.Bottom + i},
+                clFrameDark);
+    for (int i = 0; i < line; ++i)
+        Outline({frame.Left - 1 - i, frame.Top - 1 - i, frame.Right - line + i,
+                 frame.Bottom - line + i},
+                clFrameLight);
+}
+
+TRect TBoardView::DeviceDragRect() const {
+    return {FDeviceDrag.X, FDeviceDrag.Y, FDeviceDrag.X + FDevice.CellWidth(),
+            FDeviceDrag.Y + FDevice.CellHeight()};
 }
 
 TRect TBoardView::BeginDrag(int x, int y, bool cellsShown) {
@@ -129,23 +187,25 @@ TRect TBoardView::BeginDrag(int x, int y, bool cellsShown) {
     if (!FDragPiece)
         return {};
     const TRect r = CellRect(FDragPiece->Cell(), FGap, true);
+    const TRect device = FDevice.CellRect(FDragPiece->Cell(), true);
     if (!cellsShown)
-        FrameRect(FSurface, r, clWrongCell);
+        Ring(device, FDevice.LineWidth(), clWrongCell);
     FGrabX = x - r.Left;
     FGrabY = y - r.Top;
     FDragX = r.Left;
     FDragY = r.Top;
+    FDeviceDrag = {device.Left, device.Top};
     FDragDib.Fill(clWhite);
-    return cellsShown ? TRect{} : r;
+    return cellsShown ? TRect{} : device;
 }
 
 TRect TBoardView::MoveDrag(int x, int y) {
     if (!FDragPiece)
         return {};
-    const TRect before = DragRect();
+    const TRect before = DeviceDragRect();
     // Put back what the image covered, move it, keep it on the board, save what it will cover,
     // and draw the piece there.
-    Draw(FSurface, FDragX, FDragY, FDragDib);
+    Draw(FSurface, FDeviceDrag.X, FDeviceDrag.Y, FDragDib);
     FDragX = x - FGrabX;
     FDragY = y - FGrabY;
     if (FDragX < FBoardRect.Left)
@@ -156,10 +216,12 @@ TRect TBoardView::MoveDrag(int x, int y) {
         FDragX = FBoardRect.Right - FCellWidth;
     if (FDragY + FCellHeight > FBoardRect.Bottom)
         FDragY = FBoardRect.Bottom - FCellHeight;
-    CopyRect(FDragDib, 0, 0, FCellWidth, FCellHeight, FSurface, FDragX, FDragY);
-    const TRect home = CellRect(FDragPiece->HomeCell(), 0, false);
-    CopyRect(FSurface, FDragX, FDragY, FCellWidth, FCellHeight, FPicture, home.Left, home.Top);
-    return Union(before, DragRect());
+    FDeviceDrag = FDevice.DragPosition(FDragX, FDragY);
+    const int w = FDevice.CellWidth(), h = FDevice.CellHeight();
+    CopyRect(FDragDib, 0, 0, w, h, FSurface, FDeviceDrag.X, FDeviceDrag.Y);
+    const TRect home = FDevice.CellRect(FDragPiece->HomeCell(), false);
+    CopyRect(FSurface, FDeviceDrag.X, FDeviceDrag.Y, w, h, DrawnPicture(), home.Left, home.Top);
+    return Union(before, DeviceDragRect());
 }
 
 void TBoardView::EndDrag(bool markWrongCells) {

@@ -1,10 +1,12 @@
 #pragma once
 // Where the board lies in the board area and how it is painted, and the carrying of a piece with
-// the mouse. Everything is drawn onto the board surface, a 32-bit raster of the board area's size
-// that the board widget shows unscaled.
+// the mouse. The board is laid out and played in logical pixels; it is drawn onto the board
+// surface, a 32-bit raster that covers the board area in device pixels (TDeviceGeometry) and that
+// the board widget shows one raster pixel to one device pixel. At a ratio of 1 both are the same.
 
 #include "core/Types.h"
 #include "game/Board.h"
+#include "game/DeviceGeometry.h"
 #include "pictures/FastDib.h"
 
 // Colours of the board.
@@ -23,7 +25,12 @@ class TBoardView {
     TBoardView(TBoard& board, TFastDIB& picture, TFastDIB& surface, TFastDIB& drag)
         : FBoard(board), FPicture(picture), FSurface(surface), FDragDib(drag) {}
 
-    // The board area: the part of the surface that is shown.
+    // The device pixel ratio to draw at (DrawingRatio applied); the next SetArea or layout uses
+    // it.
+    void SetRatio(double ratio) { FRatio = DrawingRatio(ratio); }
+    double Ratio() const { return FRatio; }
+
+    // The board area in logical pixels; the surface gets its device size.
     void SetArea(int width, int height);
     int AreaWidth() const { return FAreaWidth; }
     int AreaHeight() const { return FAreaHeight; }
@@ -36,8 +43,18 @@ class TBoardView {
     // True once a layout has run on a board with a picture.
     bool HasLayout() const { return FHasLayout; }
 
+    // How the layout is drawn on the surface.
+    const TDeviceGeometry& Device() const { return FDevice; }
+    // What the cells are cut from on the surface: the picture at a ratio of 1, otherwise the
+    // picture resampled to the device picture size.
+    const TFastDIB& DrawnPicture() const {
+        return FDevice.IsIdentity() ? FPicture : FDevicePicture;
+    }
+
     // Fits the picture to the area (minus the gaps and two pixels on each side), derives the cell
-    // size and the board rectangle, sizes the drag buffer, and paints area, board and frame.
+    // size and the board rectangle, sizes the drag buffer, and paints area, board and frame. Above
+    // a ratio of 1 the device picture is resampled first, from the picture while it is a new
+    // one (at full size, as loaded) and otherwise from the device picture of the last layout.
     void LayoutBoard(bool markWrongCells);
     // Every piece in its current cell on white, and the red marks when asked.
     void DrawBoard(bool markWrongCells);
@@ -58,12 +75,15 @@ class TBoardView {
     int DragX() const { return FDragX; }
     int DragY() const { return FDragY; }
     TRect DragRect() const { return {FDragX, FDragY, FDragX + FCellWidth, FDragY + FCellHeight}; }
+    // Where the carried image is drawn on the surface.
+    TRect DeviceDragRect() const;
 
     // Picks up the piece under the point, if any; while the cells are drawn without gaps its
-    // cell gets a red ring. Returns the rectangle that changed on the surface (empty if none).
+    // cell gets a red ring. Returns the rectangle that changed on the surface, in device pixels
+    // (empty if none).
     TRect BeginDrag(int x, int y, bool cellsShown);
     // Moves the carried image with the pointer, kept whole inside the board. Returns the
-    // rectangle of the surface that changed (old and new place together).
+    // rectangle of the surface that changed (old and new place together), in device pixels.
     TRect MoveDrag(int x, int y);
     // Drops the carried piece on the piece under the centre of its image: the two exchange cells
     // and the board is repainted.
@@ -71,6 +91,9 @@ class TBoardView {
 
   private:
     void Outline(const TRect& r, TColor c);
+    // Rings of the given width just inside r.
+    void Ring(const TRect& r, int width, TColor c);
+    void DrawDeviceFrame();
 
     TBoard& FBoard;
     TFastDIB& FPicture;
@@ -79,6 +102,12 @@ class TBoardView {
     int FAreaWidth = 0;
     int FAreaHeight = 0;
     bool FHasLayout = false;
+    double FRatio = 1.0;
+    TLogicalBoard FLayout;
+    TDeviceGeometry FDevice;
+    TFastDIB FDevicePicture;
+    // The picture's pixels as the last layout left them: a picture found otherwise is a new one.
+    uint64_t FLaidOutSerial = 0;
 
     uint8_t FGap = 1;
     int FCellWidth = 0;
@@ -90,4 +119,6 @@ class TBoardView {
     int FGrabY = 0;
     int FDragX = 0;
     int FDragY = 0;
+    // The carried image's place on the surface.
+    TPoint FDeviceDrag;
 };

@@ -92,6 +92,10 @@ class TFastDIB {
 
     void Swap(TFastDIB& other) noexcept;
 
+    // A number no other pixel memory had: it changes whenever the image gets new pixels memory
+    // (a new size or depth, a load, a copy, a swap) and stays while pixels are drawn into it.
+    uint64_t Serial() const { return FSerial; }
+
   private:
     struct TFreeDeleter {
         void operator()(uint8_t* p) const { std::free(p); }
@@ -105,6 +109,7 @@ class TFastDIB {
     int FBlueBits = 5;
     std::unique_ptr<uint8_t, TFreeDeleter> FBits;
     std::vector<TRGBQuad> FColors;
+    uint64_t FSerial = 0;
 };
 
 // Bytes in one padded row of an image of this width and depth.

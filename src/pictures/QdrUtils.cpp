@@ -329,8 +329,9 @@ void LoadPicture(const std::string& fileName, TFastDIB& dib) {
     }
 }
 
-void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight) {
-    int w = dib.Width(), h = dib.Height();
+void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedWidth,
+                int& fittedHeight) {
+    int w = width, h = height;
     // The ratio is formed at extended precision and kept as a double; each product or quotient
     // with a side of the box is formed at extended precision again and truncated. Faults that
     // the division would raise are checked for first.
@@ -360,26 +361,60 @@ void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight) {
             h = static_cast<int>(Extended(maxWidth) * Extended(ratio));
         }
     }
-    if (w == dib.Width() && h == dib.Height())
-        return;
     // The resampling steps divide by the new sides.
-    if (w == 0 || h == 0)
+    if ((w != width || h != height) && (w == 0 || h == 0))
         throw EQdrError(kMsgDivisionByZero);
+    fittedWidth = w;
+    fittedHeight = h;
+}
+
+void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst) {
     try {
-        TFastDIB fitted;
-        fitted.SetSize(w, h, dib.Bpp());
-        Resample(dib, fitted);
-        dib.Swap(fitted);
+        TFastDIB sized;
+        if (width == src.Width() && height == src.Height()) {
+            sized.CopyFrom(src);
+        } else {
+            sized.SetSize(width, height, src.Bpp());
+            Resample(src, sized);
+        }
+        dst.Swap(sized);
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }
 }
 
+void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight) {
+    int w = 0, h = 0;
+    FittedSize(dib.Width(), dib.Height(), maxWidth, maxHeight, w, h);
+    if (w == dib.Width() && h == dib.Height())
+        return;
+    ResamplePicture(dib, w, h, dib);
+}
+
 void DrawPreview(TFastDIB& surface, TFastDIB& picture, TColor background) {
     FitPicture(picture, surface.Width(), surface.Height());
-    // Both differences are 0 or more after the fit, so the halves are the lower half of an odd one.
-    const int x = (surface.Width() - picture.Width()) / 2;
-    const int y = (surface.Height() - picture.Height()) / 2;
+    DrawCentred(surface, surface.Width(), surface.Height(), picture, background);
+}
+
+void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& preview) {
+    int w = 0, h = 0;
+    FittedSize(picture.Width(), picture.Height(), area.Width, area.Height, w, h);
+    ResamplePicture(picture, std::min(DeviceLength(w, area.Ratio), area.DeviceWidth),
+                    std::min(DeviceLength(h, area.Ratio), area.DeviceHeight), preview);
+}
+
+void DrawCentred(TFastDIB& surface, int width, int height, const TFastDIB& picture,
+                 TColor background) {
+    // Both differences are 0 or more after a fit, so the halves are the lower half of an odd one.
+    const int x = (width - picture.Width()) / 2;
+    const int y = (height - picture.Height()) / 2;
     FillRect(surface, {0, 0, surface.Width(), surface.Height()}, background);
     Draw(surface, x, y, picture);
+}
+
+void DrawPreviewSurface(TFastDIB& surface, const TDeviceArea& area, const TFastDIB& preview,
+                        TColor background) {
+    surface.SetSize(DeviceExtent(area.Width, area.Ratio), DeviceExtent(area.Height, area.Ratio),
+                    32);
+    DrawCentred(surface, area.DeviceWidth, area.DeviceHeight, preview, background);
 }

@@ -2,6 +2,7 @@
 // The picture library (the list of pictures a game can be played on) and the loading and fitting
 // of picture files.
 
+#include "core/DeviceScale.h"
 #include "core/Types.h"
 #include "pictures/FastDib.h"
 
@@ -80,12 +81,36 @@ void LoadPicture(const std::string& fileName, TFastDIB& dib);
 // The JPEG branch of LoadPicture (image first).
 void LoadJpegPicture(TFastDIB& dib, const std::string& fileName);
 
+// The size FitPicture gives a width x height picture in the box, with its errors, without touching
+// any pixel.
+void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedWidth,
+                int& fittedHeight);
+
 // Shrinks dib in place, keeping its proportions, until it fits maxWidth x maxHeight; never
 // enlarges it. Raises "Division by zero" when a side would become 0, "Invalid floating point
 // operation" for a 0 x 0 image and "Floating point division by zero" for an image with one side 0;
 // dib is unchanged then.
 void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight);
 
+// dst := src resampled to width x height (a copy when the size is the same), by the bilinear
+// rule of FitPicture; src and dst may be one image. dst is unchanged after an error.
+void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst);
+
 // The preview drawing: picture is fitted into the surface and drawn centred (truncated halves) on
 // the surface filled with background.
 void DrawPreview(TFastDIB& surface, TFastDIB& picture, TColor background);
+
+// The preview of picture for a preview area: the size FitPicture gives it in the area's logical
+// size (with its errors), times the ratio and within the area's device size, resampled from
+// picture itself. At a ratio of 1 it is what FitPicture makes of a copy of picture.
+void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& preview);
+
+// Fills the whole surface with background and draws picture centred (truncated halves) in its
+// top-left width x height pixels.
+void DrawCentred(TFastDIB& surface, int width, int height, const TFastDIB& picture,
+                 TColor background);
+
+// The preview area: surface is given the device size that covers it, filled with background, and
+// preview (from FitPreview) is drawn centred in the area's device size.
+void DrawPreviewSurface(TFastDIB& surface, const TDeviceArea& area, const TFastDIB& preview,
+                        TColor background);

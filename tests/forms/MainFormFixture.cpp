@@ -26,8 +26,9 @@ TArrangement ShownArrangement(const TMainForm& form) {
     TArrangement shown(size_t(cols * rows), -1);
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
+            // The surface holds device pixels (the logical ones at a ratio of 1).
             const TPoint centre =
-                RectCenter(view.CellRect(MakeCellId(uint8_t(c), uint8_t(r)), view.Gap(), true));
+                RectCenter(view.Device().CellRect(MakeCellId(uint8_t(c), uint8_t(r)), true));
             const TColor colour = form.Surface().Pixel(centre.X, centre.Y);
             for (int hc = 0; hc < cols; ++hc)
                 for (int hr = 0; hr < rows; ++hr)

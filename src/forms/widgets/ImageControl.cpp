@@ -1,6 +1,7 @@
 #include "forms/widgets/ImageControl.h"
 
 #include "forms/widgets/Appearance.h"
+#include "pictures/QdrUtils.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -27,16 +28,82 @@ TImageControl::TImageControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+double TImageControl::ScreenRatio() const {
+    return DrawingRatio(devicePixelRatio());
+}
+
+TDeviceArea TImageControl::ShownArea() const {
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    return DeviceAreaAt(at.x(), at.y(), width(), height(), ScreenRatio());
+}
+
+void TImageControl::RescaleSurface(TFastDIB& surface) {
+    const double ratio = ScreenRatio();
+    if (ratio == FRatio)
+        return;
+    const int w = DeviceExtent(width(), ratio), h = DeviceExtent(height(), ratio);
+    if (surface.IsEmpty() || surface.Bpp() != 32) {
+        surface.SetSize(w, h, 32);
+        surface.Fill(clBtnFace);
+    } else {
+        ResamplePicture(surface, w, h, surface);
+    }
+    SetSurface(&surface, ratio);
+    update();
+}
+
+void TImageControl::CheckRatio() {
+    if (ScreenRatio() == FRatio || FRatioChangePosted || !OnRatioChange)
+        return;
+    FRatioChangePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRatioChangePosted = false;
+            if (ScreenRatio() != FRatio && OnRatioChange)
+                OnRatioChange();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TImageControl::event(QEvent* event) {
+    // Qt tells every widget of a window that moved to another screen.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        CheckRatio();
+    return QWidget::event(event);
+}
+
 void TImageControl::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!FSurface || FSurface->IsEmpty() || FSurface->Bpp() != 32) {
         painter.fillRect(event->rect(), palette().window());
         return;
     }
+    CheckRatio();
     // The image borrows the surface's pixels for this paint only: no copy.
-    const QImage image = SurfaceImage(*FSurface);
+    QImage image = SurfaceImage(*FSurface);
     const QRect r = event->rect();
-    painter.drawImage(r.topLeft(), image, r);
+    const qreal screen = painter.device()->devicePixelRatio();
+    if (FRatio == 1.0) {
+        painter.drawImage(r.topLeft(), image, r);
+        return;
+    }
+    if (screen != FRatio) {
+        image.setDevicePixelRatio(FRatio);
+        painter.drawImage(QPointF(0, 0), image);
+        return;
+    }
+    // Device pixels from here on: the surface's pixel (0, 0) goes to the whole device pixel
+    // nearest to the control's corner, which at a fractional ratio may lie between two.
+    const QPointF corner = painter.deviceTransform().map(QPointF(0, 0));
+    const QPointF snapped(std::round(corner.x()), std::round(corner.y()));
+    const QRect source =
+        QRect(QPoint(int(std::floor(r.left() * FRatio)) - 1, int(std::floor(r.top() * FRatio)) - 1),
+              QPoint(int(std::ceil((r.right() + 1) * FRatio)),
+                     int(std::ceil((r.bottom() + 1) * FRatio)))) &
+        image.rect();
+    painter.setWorldTransform(QTransform::fromScale(1 / FRatio, 1 / FRatio));
+    painter.drawImage(snapped - corner + QPointF(source.topLeft()), image, source);
 }
 
 void TImageControl::mousePressEvent(QMouseEvent* event) {

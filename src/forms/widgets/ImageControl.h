@@ -1,9 +1,12 @@
 #pragma once
 // An image control: shows a retained 32-bit raster unscaled at its top-left corner and reports
-// presses, moves and releases with the button and the pixel position. After a press it keeps
+// presses, moves and releases with the button and the pixel position. The raster is made for a
+// device pixel ratio and, on a screen of that ratio, shown one raster pixel to one device pixel
+// from the whole device pixel nearest to the control's corner. After a press it keeps
 // receiving the moves and the release of that button even outside its bounds (Qt's implicit
 // grab), with coordinates that may then be negative or beyond its size.
 
+#include "core/DeviceScale.h"
 #include "pictures/FastDib.h"
 
 #include <QWidget>
@@ -15,8 +18,21 @@ class TImageControl : public QWidget {
   public:
     explicit TImageControl(QWidget* parent = nullptr);
 
-    // The raster shown: a 32-bit image at least as large as the control. Owned by the caller.
-    void SetSurface(const TFastDIB* surface) { FSurface = surface; }
+    // The raster shown: a 32-bit image at least as large as the control times ratio, in device
+    // pixels. Owned by the caller.
+    void SetSurface(const TFastDIB* surface, double ratio = 1.0) {
+        FSurface = surface;
+        FRatio = ratio;
+    }
+    double SurfaceRatio() const { return FRatio; }
+    // The ratio the control's screen asks for (DrawingRatio of its device pixel ratio).
+    double ScreenRatio() const;
+    // The control's area and the device pixels that show it on its screen, where it lies in its
+    // window.
+    TDeviceArea ShownArea() const;
+    // Brings surface, the raster shown, to the screen's ratio with its content rescaled, so that
+    // it stands in until its owner draws it anew (or when that fails).
+    void RescaleSurface(TFastDIB& surface);
     // Shows the given part of the surface now, before the next event is handled.
     void RepaintNow(const QRect& r) { repaint(r); }
 
@@ -25,8 +41,13 @@ class TImageControl : public QWidget {
     TMouseHandler OnMouseDown;
     TMoveHandler OnMouseMove;
     TMouseHandler OnMouseUp;
+    // Runs after the event in which the control found its screen's ratio to differ from the
+    // surface's (a move to another screen, a change of the screen's scale); until the owner draws
+    // a surface for the new ratio, the old one is shown scaled.
+    std::function<void()> OnRatioChange;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -34,5 +55,9 @@ class TImageControl : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void CheckRatio();
+
     const TFastDIB* FSurface = nullptr;
+    double FRatio = 1.0;
+    bool FRatioChangePosted = false;
 };

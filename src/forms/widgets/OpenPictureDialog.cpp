@@ -1,5 +1,6 @@
 #include "forms/widgets/OpenPictureDialog.h"
 
+#include "core/DeviceScale.h"
 #include "forms/widgets/Appearance.h"
 #include "pictures/QdrUtils.h"
 
@@ -105,7 +106,6 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
         column->addStretch(1);
         grid->addLayout(column, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     }
-    FSurface.SetSize(kPreviewWidth, kPreviewHeight, 32);
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
     ShowPreview(QString());
 
@@ -169,18 +169,37 @@ void TOpenPictureDialog::ClearFileName() {
         tree->clearSelection();
 }
 
+bool TOpenPictureDialog::event(QEvent* event) {
+    const bool handled = QFileDialog::event(event);
+    // On a screen of another ratio the preview is drawn again for it.
+    if (event->type() == QEvent::ScreenChangeInternal &&
+        DrawingRatio(FPreview->devicePixelRatio()) != FPreviewRatio)
+        ShowPreview(FPreviewPath);
+    return handled;
+}
+
 void TOpenPictureDialog::ShowPreview(const QString& path) {
+    FPreviewPath = path;
+    // The pane's device pixels, shown one to one.
+    FPreviewRatio = DrawingRatio(FPreview->devicePixelRatio());
+    const int width = DeviceLength(kPreviewWidth, FPreviewRatio);
+    const int height = DeviceLength(kPreviewHeight, FPreviewRatio);
+    FSurface.SetSize(width, height, 32);
     FSurface.Fill(clBtnFace);
     const std::string file = path.toStdString();
     if (!path.isEmpty() && IsPictureFileName(file)) {
         try {
             LoadPicture(file, FPicture);
-            DrawPreview(FSurface, FPicture, clBtnFace);
+            FitPreview(FPicture, DeviceArea(kPreviewWidth, kPreviewHeight, FPreviewRatio),
+                       FPicture);
+            DrawCentred(FSurface, width, height, FPicture, clBtnFace);
         } catch (const std::exception&) {
             // A file that is no picture shows no preview; choosing it reports the error.
             FSurface.Fill(clBtnFace);
         }
     }
     // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
-    FPreview->setPixmap(QPixmap::fromImage(SurfaceImage(FSurface).copy()));
+    QPixmap pixmap = QPixmap::fromImage(SurfaceImage(FSurface).copy());
+    pixmap.setDevicePixelRatio(FPreviewRatio);
+    FPreview->setPixmap(pixmap);
 }

@@ -21,6 +21,7 @@ class TOpenPictureDialog : public QFileDialog {
     void ClearFileName();
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -32,4 +33,6 @@ class TOpenPictureDialog : public QFileDialog {
     QLabel* FPreview;
     TFastDIB FPicture;
     TFastDIB FSurface;
+    QString FPreviewPath;
+    double FPreviewRatio = 1.0;
 };

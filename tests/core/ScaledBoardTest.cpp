@@ -1,0 +1,366 @@
+// The board drawn on device pixels: how the logical board maps onto the device surface, and the
+// board view painting, carrying a piece and laying out again at device pixel ratios above 1.
+
+#include "game/BoardView.h"
+#include "pictures/QdrUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A picture whose neighbouring pixels all differ (two gradients and a fine pattern), so that a
+// region taken from the wrong place, or an enlargement of a smaller copy, shows.
+TFastDIB DetailPicture(int w, int h, int seed = 0) {
+    TFastDIB dib;
+    dib.SetSize(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dib.SetPixel(x, y,
+                         RGBColor(uint8_t(x * 255 / std::max(1, w - 1)),
+                                  uint8_t(y * 255 / std::max(1, h - 1)),
+                                  uint8_t((x * 7 + y * 13 + seed) & 255)));
+    return dib;
+}
+
+TLogicalBoard Logical(int pictureW, int pictureH, int cols, int rows, int gap, int areaW = 813,
+                      int areaH = 613) {
+    TLogicalBoard b;
+    b.AreaWidth = areaW;
+    b.AreaHeight = areaH;
+    b.ColCount = cols;
+    b.RowCount = rows;
+    b.Gap = gap;
+    FittedSize(pictureW, pictureH, areaW - (cols - 1) * gap - 4, areaH - (rows - 1) * gap - 4,
+               b.PictureWidth, b.PictureHeight);
+    b.CellWidth = b.PictureWidth / cols;
+    b.CellHeight = b.PictureHeight / rows;
+    const int bw = cols * b.CellWidth + (cols - 1) * gap;
+    const int bh = rows * b.CellHeight + (rows - 1) * gap;
+    b.BoardRect = {(areaW - bw) / 2, (areaH - bh) / 2, (areaW - bw) / 2 + bw,
+                   (areaH - bh) / 2 + bh};
+    return b;
+}
+
+constexpr TCellId Cell(int c, int r) {
+    return MakeCellId(uint8_t(c), uint8_t(r));
+}
+
+} // namespace
+
+TEST(DeviceGeometry, AtARatioOfOneEveryFigureIsTheLogicalOne) {
+    const TLogicalBoard boards[] = {Logical(400, 300, 8, 6, 1), Logical(400, 300, 8, 6, 0),
+                                    Logical(1600, 1200, 8, 6, 1), Logical(1600, 900, 8, 6, 1),
+                                    Logical(803, 600, 8, 6, 1, 900, 700)};
+    for (const TLogicalBoard& b : boards) {
+        const TDeviceGeometry d(b, 1.0);
+        SCOPED_TRACE(std::to_string(b.PictureWidth) + " gap " + std::to_string(b.Gap));
+        EXPECT_TRUE(d.IsIdentity());
+        EXPECT_EQ(d.AreaWidth(), b.AreaWidth);
+        EXPECT_EQ(d.AreaHeight(), b.AreaHeight);
+        EXPECT_EQ(d.CellWidth(), b.CellWidth);
+        EXPECT_EQ(d.CellHeight(), b.CellHeight);
+        EXPECT_EQ(d.GapX(), b.Gap);
+        EXPECT_EQ(d.GapY(), b.Gap);
+        EXPECT_EQ(d.BoardRect(), b.BoardRect);
+        EXPECT_EQ(d.PictureWidth(), b.PictureWidth);
+        EXPECT_EQ(d.PictureHeight(), b.PictureHeight);
+        EXPECT_EQ(d.LineWidth(), 1);
+        const TPoint corner{b.BoardRect.Left + 17, b.BoardRect.Top + 9};
+        EXPECT_EQ(d.DragPosition(corner.X, corner.Y), corner);
+    }
+}
+
+TEST(DeviceGeometry, ExamplesAtOneAndAHalf) {
+    // 400 x 300 on the big area with gaps: cells of 50 become 75; a step of 51 becomes 76.5,
+    // rounded 77, so the gaps are 2; the board of 8 x 75 + 7 x 2 = 614 by 6 x 75 + 5 x 2 = 460
+    // is centred on the logical centre (406.5, 306.5) x 1.5 = (609.75, 459.75).
+    const TDeviceGeometry square(Logical(400, 300, 8, 6, 1), 1.5);
+    EXPECT_EQ(square.AreaWidth(), 1221); // 1219.5 rounded up, and one for the half pixel
+    EXPECT_EQ(square.AreaHeight(), 921);
+    EXPECT_EQ(square.CellWidth(), 75);
+    EXPECT_EQ(square.CellHeight(), 75);
+    EXPECT_EQ(square.GapX(), 2);
+    EXPECT_EQ(square.GapY(), 2);
+    EXPECT_EQ(square.BoardRect(), (TRect{303, 230, 917, 690}));
+    EXPECT_EQ(square.PictureWidth(), 600);
+    EXPECT_EQ(square.PictureHeight(), 450);
+    EXPECT_EQ(square.LineWidth(), 2);
+    // The carried image at (373, 284), 170 and 130 logical pixels into the board.
+    EXPECT_EQ(square.DragPosition(373, 284), (TPoint{303 + 257, 230 + 196}));
+    // At the last cell it lies exactly on the last device cell.
+    EXPECT_EQ(square.DragPosition(560, 409), (TPoint{842, 615}));
+
+    // A 16:9 picture on 8 x 6: cells of 100 x 75 become 150 x 113 (112.5 rounded up); the steps
+    // 101 and 76 become 152 and 114, so the gaps are 2 beside a cell and 1 below it.
+    const TDeviceGeometry wide(Logical(1600, 900, 8, 6, 1), 1.5);
+    EXPECT_EQ(wide.CellWidth(), 150);
+    EXPECT_EQ(wide.CellHeight(), 113);
+    EXPECT_EQ(wide.GapX(), 2);
+    EXPECT_EQ(wide.GapY(), 1);
+    EXPECT_EQ(wide.BoardRect(), (TRect{3, 118, 1217, 801}));
+    // The 802 x 451 picture at 150 / 100 and 113 / 75 (679.51).
+    EXPECT_EQ(wide.PictureWidth(), 1203);
+    EXPECT_EQ(wide.PictureHeight(), 680);
+    EXPECT_EQ(wide.CellRect(Cell(7, 5), false), (TRect{1050, 565, 1200, 678}));
+}
+
+TEST(DeviceGeometry, EveryDrawnCellLiesOnItsLogicalCell) {
+    struct TCase {
+        int PictureW, PictureH, Cols, Rows, Gap;
+    };
+    const TCase boards[] = {{400, 300, 8, 6, 1},   {1600, 1200, 10, 10, 1}, {1600, 900, 8, 6, 1},
+                            {1533, 1000, 7, 9, 1}, {1024, 768, 10, 10, 0},  {333, 999, 2, 10, 1}};
+    for (double ratio : {1.25, 1.5, 1.6, 1.75, 2.0, 3.0}) {
+        for (const TCase& c : boards) {
+            const TLogicalBoard b = Logical(c.PictureW, c.PictureH, c.Cols, c.Rows, c.Gap);
+            const TDeviceGeometry d(b, ratio);
+            SCOPED_TRACE(std::to_string(ratio) + ": " + std::to_string(c.PictureW) + "x" +
+                         std::to_string(c.PictureH) + " on " + std::to_string(c.Cols) + "x" +
+                         std::to_string(c.Rows));
+            // Gaps and lines are there and grow with the ratio.
+            if (c.Gap > 0) {
+                EXPECT_GE(d.GapX(), 1);
+                EXPECT_GE(d.GapY(), 1);
+                EXPECT_LE(d.GapX(), int(std::ceil(ratio)));
+                EXPECT_LE(d.GapY(), int(std::ceil(ratio)));
+            } else {
+                EXPECT_EQ(d.GapX(), 0);
+                EXPECT_EQ(d.GapY(), 0);
+            }
+            EXPECT_EQ(d.LineWidth(), std::max(1, int(std::floor(ratio + 0.5))));
+            // The device picture holds every whole cell, and the board fits the surface.
+            EXPECT_GE(d.PictureWidth(), c.Cols * d.CellWidth());
+            EXPECT_GE(d.PictureHeight(), c.Rows * d.CellHeight());
+            EXPECT_GE(d.BoardRect().Left, 0);
+            EXPECT_GE(d.BoardRect().Top, 0);
+            EXPECT_LE(d.BoardRect().Right, d.AreaWidth());
+            EXPECT_LE(d.BoardRect().Bottom, d.AreaHeight());
+            for (int col = 0; col < c.Cols; ++col)
+                for (int row = 0; row < c.Rows; ++row) {
+                    // The pointer at the middle of a drawn cell is over that logical cell.
+                    const TRect cell = d.CellRect(Cell(col, row), true);
+                    const double x = (cell.Left + cell.Right) / 2.0 / ratio;
+                    const double y = (cell.Top + cell.Bottom) / 2.0 / ratio;
+                    const double left = b.BoardRect.Left + col * (b.CellWidth + b.Gap);
+                    const double top = b.BoardRect.Top + row * (b.CellHeight + b.Gap);
+                    EXPECT_TRUE(x >= left && x < left + b.CellWidth) << col << "," << row;
+                    EXPECT_TRUE(y >= top && y < top + b.CellHeight) << col << "," << row;
+                    // A carried image standing on a cell is drawn on that cell.
+                    const TPoint at = d.DragPosition(int(left), int(top));
+                    EXPECT_EQ(at, (TPoint{cell.Left, cell.Top})) << col << "," << row;
+                }
+            // The carried image never leaves the device board.
+            const TPoint far = d.DragPosition(b.BoardRect.Right + 500, b.BoardRect.Bottom + 500);
+            EXPECT_EQ(far.X + d.CellWidth(), d.BoardRect().Right);
+            EXPECT_EQ(far.Y + d.CellHeight(), d.BoardRect().Bottom);
+        }
+    }
+}
+
+TEST(DeviceGeometry, RectanglesBetweenLogicalAndDevicePixels) {
+    EXPECT_EQ(LogicalCover({20, 30, 120, 90}, 2.0), (TRect{10, 15, 60, 45}));
+    EXPECT_EQ(LogicalCover({21, 31, 121, 91}, 2.0), (TRect{10, 15, 61, 46}));
+    // One device pixel to spare where the window system may place a pixel half off.
+    EXPECT_EQ(LogicalCover({30, 30, 90, 90}, 1.5), (TRect{19, 19, 61, 61}));
+    EXPECT_EQ(LogicalCover({}, 1.5), TRect{});
+    EXPECT_EQ(LogicalCover({7, 8, 9, 10}, 1.0), (TRect{7, 8, 9, 10}));
+    EXPECT_EQ(DrawingRatio(0.5), 1.0);
+    EXPECT_EQ(DrawingRatio(NAN), 1.0);
+    EXPECT_EQ(DrawingRatio(1.25), 1.25);
+    EXPECT_EQ(DrawingRatio(6.0), 4.0);
+}
+
+namespace {
+
+// A board of 8 x 6 on the big area drawn at a ratio, its picture painted by DetailPicture.
+struct TScaledBoard {
+    TBoard Board;
+    TFastDIB Source, Picture, Surface, Drag;
+    TBoardView View{Board, Picture, Surface, Drag};
+
+    TScaledBoard(double ratio, int pictureW, int pictureH, uint8_t gap = 1, int cols = 8,
+                 int rows = 6) {
+        Source = DetailPicture(pictureW, pictureH);
+        Picture.CopyFrom(Source);
+        Board.Build(uint8_t(cols), uint8_t(rows));
+        View.SetRatio(ratio);
+        View.SetArea(813, 613);
+        View.SetGap(gap);
+        View.LayoutBoard(false);
+    }
+
+    // The picture fitted to the board's device size, made here from the full picture: the sides
+    // of the logical fit scaled by the device cell over the logical cell.
+    TFastDIB ExpectedDevicePicture(const TFastDIB& source) const {
+        const int cols = Board.ColCount(), rows = Board.RowCount(), gap = View.Gap();
+        int w = 0, h = 0;
+        FittedSize(source.Width(), source.Height(), 813 - (cols - 1) * gap - 4,
+                   613 - (rows - 1) * gap - 4, w, h);
+        const double r = View.Ratio();
+        const int cw = w / cols, ch = h / rows;
+        const long dcw = std::lround(cw * r), dch = std::lround(ch * r);
+        TFastDIB expected;
+        ResamplePicture(source, int(std::lround(double(w) * double(dcw) / cw)),
+                        int(std::lround(double(h) * double(dch) / ch)), expected);
+        return expected;
+    }
+
+    // Surface pixels of the device cell that differ from the region of picture at (sx, sy).
+    int WrongPixels(const TRect& cell, const TFastDIB& picture, int sx, int sy) const {
+        int wrong = 0;
+        for (int y = 0; y < cell.Height(); ++y)
+            for (int x = 0; x < cell.Width(); ++x)
+                wrong +=
+                    Surface.Pixel(cell.Left + x, cell.Top + y) != picture.Pixel(sx + x, sy + y);
+        return wrong;
+    }
+
+    // Every piece shows its home region of picture in its device cell, pixel for pixel.
+    void ExpectCellsShow(const TFastDIB& picture) const {
+        const TDeviceGeometry& d = View.Device();
+        for (int c = 0; c < Board.ColCount(); ++c)
+            for (int r = 0; r < Board.RowCount(); ++r) {
+                const TPiece& p = Board.Piece(c, r);
+                const TRect home = d.CellRect(p.HomeCell(), false);
+                EXPECT_EQ(WrongPixels(d.CellRect(p.Cell(), true), picture, home.Left, home.Top), 0)
+                    << "cell " << int(p.Col) << "," << int(p.Row);
+            }
+    }
+};
+
+} // namespace
+
+TEST(ScaledBoard, EachCellShowsItsHomeRegionOfThePictureFittedToTheDeviceBoard) {
+    struct TCase {
+        double Ratio;
+        int PictureW, PictureH;
+    };
+    // Large pictures are shrunk to the device size straight from their full size; the small one
+    // has fewer pixels than the device board and is enlarged to it.
+    const TCase cases[] = {
+        {2.0, 2400, 1800}, {1.5, 2400, 1800}, {1.25, 1600, 900}, {1.5, 1600, 900}, {2.0, 400, 300}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Ratio) + " " + std::to_string(c.PictureW));
+        TScaledBoard f(c.Ratio, c.PictureW, c.PictureH);
+        TBoard::SwapCells(f.Board.Piece(0, 0), f.Board.Piece(7, 5));
+        TBoard::SwapCells(f.Board.Piece(3, 2), f.Board.Piece(4, 1));
+        f.View.DrawBoard(false);
+        const TDeviceGeometry& d = f.View.Device();
+        EXPECT_EQ(f.Surface.Width(), d.AreaWidth());
+        EXPECT_EQ(f.Surface.Height(), d.AreaHeight());
+        EXPECT_EQ(f.Drag.Width(), d.CellWidth());
+        EXPECT_EQ(f.Drag.Height(), d.CellHeight());
+        f.ExpectCellsShow(f.ExpectedDevicePicture(f.Source));
+        // The gaps stay white, and the frame lines are LineWidth device pixels wide: the dark
+        // one next to the board's left edge, the light one outside it (where a board that fills
+        // the area leaves room for it).
+        const TRect& b = d.BoardRect();
+        const int line = d.LineWidth();
+        ASSERT_GE(b.Left, line);
+        EXPECT_EQ(f.Surface.Pixel(b.Left + d.CellWidth(), b.Top + 5), clWhite);
+        EXPECT_EQ(f.Surface.Pixel(b.Left + d.CellWidth() + d.GapX() - 1, b.Top + 5), clWhite);
+        EXPECT_EQ(f.Surface.Pixel(b.Left + 5, b.Top + d.CellHeight() + d.GapY() - 1), clWhite);
+        for (int i = 1; i <= line; ++i) {
+            EXPECT_EQ(f.Surface.Pixel(b.Left - i, b.Top + 40), clFrameDark) << i;
+            if (b.Left - line - i >= 0) {
+                EXPECT_EQ(f.Surface.Pixel(b.Left - line - i, b.Top + 40), clFrameLight) << i;
+            }
+            EXPECT_EQ(f.Surface.Pixel(b.Right + i - 1, b.Top + 40), clFrameLight) << i;
+            EXPECT_EQ(f.Surface.Pixel(b.Right + line + i - 1, b.Top + 40), clFrameDark) << i;
+        }
+        if (b.Left > 2 * line) {
+            EXPECT_EQ(f.Surface.Pixel(b.Left - 2 * line - 1, b.Top + 40), clQdrWindow);
+        }
+    }
+}
+
+TEST(ScaledBoard, ACarriedPieceFollowsThePointerOnDevicePixels) {
+    TScaledBoard f(1.5, 2400, 1800); // logical cells 100 x 100, board (3, 4, 810, 609)
+    const TFastDIB expected = f.ExpectedDevicePicture(f.Source);
+    const TDeviceGeometry& d = f.View.Device();
+    TFastDIB before;
+    before.CopyFrom(f.Surface);
+    const TRect own = d.CellRect(Cell(1, 1), true);
+
+    EXPECT_EQ(f.View.BeginDrag(150, 160, true), TRect{});
+    EXPECT_EQ(f.View.DeviceDragRect(), own);
+    const TRect changed = f.View.MoveDrag(420, 350);
+    const TRect image = f.View.DeviceDragRect();
+    EXPECT_EQ((TPoint{image.Left, image.Top}), d.DragPosition(f.View.DragX(), f.View.DragY()));
+    EXPECT_EQ(changed, (TRect{own.Left, own.Top, image.Right, image.Bottom}));
+    // The image shows the piece's home region; its own cell is white where the image leaves it;
+    // everything else is as before.
+    const TRect home = d.CellRect(Cell(1, 1), false);
+    EXPECT_EQ(f.WrongPixels(image, expected, home.Left, home.Top), 0);
+    int wrong = 0;
+    for (int y = 0; y < f.Surface.Height(); ++y)
+        for (int x = 0; x < f.Surface.Width(); ++x) {
+            auto in = [&](const TRect& r) {
+                return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+            };
+            if (in(image))
+                continue;
+            wrong += f.Surface.Pixel(x, y) != (in(own) ? clWhite : before.Pixel(x, y));
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // Dropped there: the two pieces exchange cells and the board shows it.
+    f.View.EndDrag(false);
+    const TPoint centre = RectCenter(f.View.DragRect());
+    const TCellId target = f.View.CellAtPoint(centre.X, centre.Y);
+    EXPECT_EQ(f.Board.Piece(1, 1).Cell(), target);
+    f.ExpectCellsShow(expected);
+}
+
+TEST(ScaledBoard, MarksAndRingsAreAsWideAsTheRatio) {
+    TScaledBoard f(2.0, 2400, 1800, 0);
+    const TDeviceGeometry& d = f.View.Device();
+    ASSERT_EQ(d.LineWidth(), 2);
+    TBoard::SwapCells(f.Board.Piece(2, 1), f.Board.Piece(5, 4));
+    f.View.DrawBoard(true);
+    const TRect cell = d.CellRect(Cell(2, 1), true);
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+        for (int x = cell.Left; x < cell.Right; ++x) {
+            const int inset = std::min(std::min(x - cell.Left, cell.Right - 1 - x),
+                                       std::min(y - cell.Top, cell.Bottom - 1 - y));
+            ASSERT_EQ(f.Surface.Pixel(x, y) == clRed, inset < 4) << x << "," << y;
+        }
+    // The ring of a press while the cells are drawn without gaps is one logical pixel: two here.
+    f.View.DrawBoard(false);
+    const TRect pressed = d.CellRect(Cell(0, 0), true);
+    EXPECT_EQ(f.View.BeginDrag(f.View.BoardRect().Left + 5, f.View.BoardRect().Top + 5, false),
+              pressed);
+    EXPECT_EQ(f.Surface.Pixel(pressed.Left + 1, pressed.Top + 30), clRed);
+    EXPECT_NE(f.Surface.Pixel(pressed.Left + 2, pressed.Top + 30), clRed);
+}
+
+TEST(ScaledBoard, LayingOutAgainKeepsTheDetailAndTakesANewPicture) {
+    TScaledBoard f(2.0, 2400, 1800);
+    const TFastDIB expected = f.ExpectedDevicePicture(f.Source);
+    // Gaps away and back: the logical picture is already fitted, the device picture still holds
+    // the detail of the full picture.
+    f.View.SetGap(0);
+    f.View.LayoutBoard(false);
+    f.View.SetGap(1);
+    f.View.LayoutBoard(false);
+    EXPECT_EQ(f.Picture.Width(), 802);
+    f.ExpectCellsShow(expected);
+
+    // Another picture of the same size in the same image is a new picture.
+    const TFastDIB other = DetailPicture(2400, 1800, 100);
+    f.Picture.CopyFrom(other);
+    f.View.LayoutBoard(false);
+    f.ExpectCellsShow(f.ExpectedDevicePicture(other));
+
+    // Back at a ratio of 1 the board is drawn from the logical picture, as always.
+    f.Picture.CopyFrom(other);
+    f.View.SetRatio(1.0);
+    f.View.SetArea(813, 613);
+    f.View.LayoutBoard(false);
+    EXPECT_EQ(f.Surface.Width(), 813);
+    EXPECT_EQ(&f.View.DrawnPicture(), &f.Picture);
+    f.ExpectCellsShow(f.Picture);
+}
