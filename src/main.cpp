@@ -1,6 +1,7 @@
 // Program start: fill the picture library, create the application, its main window and run.
 
 #include "forms/MainFrm.h"
+#include "forms/QtSettings.h"
 #include "forms/QtTranslation.h"
 #include "pictures/QdrUtils.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Every text of the game is Russian, so Qt's own are too, whatever the system's locale.
     InstallQtTranslation();
+    // Nothing is kept between runs, also not by Qt's own widgets.
+    KeepNoSettings();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetLowColorDisplay(screen->depth() <= 8);
 

@@ -1,6 +1,7 @@
 // Widget tests need an application object; they run on Qt's offscreen platform unless told
 // otherwise.
 
+#include "forms/QtSettings.h"
 #include "forms/QtTranslation.h"
 #include "forms/Screen.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     // As the game does: Qt's own texts in Russian (RussianTextsTest checks that they are).
     InstallQtTranslation();
+    // As the game does: Qt's own widgets keep nothing between runs.
+    KeepNoSettings();
     // The offscreen screen is small; tests of the narrow-screen layout set their own size.
     SetScreenSizeOverride(QSize(1280, 1024));
     ::testing::InitGoogleTest(&argc, argv);

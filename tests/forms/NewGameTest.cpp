@@ -5,6 +5,7 @@
 #include "MainFormFixture.h"
 
 #include "forms/NewGameFrm.h"
+#include "forms/Screen.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
@@ -20,6 +21,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -770,6 +772,32 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect());
     EXPECT_TRUE(dialog.rect().contains(QRect(preview->mapTo(&dialog, QPoint()), preview->size())));
+}
+
+// On a small screen the dialog keeps within it.
+TEST(NewGameOpenPictureDialog, KeepsWithinASmallScreen) {
+    SetScreenSizeOverride(QSize(800, 600));
+    TOpenPictureDialog dialog;
+    SetScreenSizeOverride(QSize(1280, 1024));
+    EXPECT_LE(dialog.width(), 800);
+    EXPECT_LE(dialog.height(), 600);
+}
+
+// The game keeps nothing between runs, and Qt's file dialog, which would store its last folder,
+// history and column widths in the user's settings and restore them at the next opening, keeps
+// nothing either.
+TEST(NewGameOpenPictureDialog, LeavesNoSettingsBehind) {
+    TTempDir dir;
+    dir.Write("a.jpg", std::string("x"));
+    {
+        TOpenPictureDialog dialog;
+        dialog.setDirectory(QString::fromStdString(dir.Path()));
+        dialog.show();
+        QTest::qWait(50);
+        dialog.reject();
+    }
+    const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_EQ(qtSettings.allKeys(), QStringList());
 }
 
 // --- OK and Cancel, as the main window sees them ---

@@ -1,6 +1,7 @@
 #include "forms/widgets/OpenPictureDialog.h"
 
 #include "core/DeviceScale.h"
+#include "forms/Screen.h"
 #include "forms/widgets/Appearance.h"
 #include "pictures/QdrUtils.h"
 
@@ -113,9 +114,11 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     // it any more.
     setIconProvider(new TRussianTypeNames(this));
 
-    // Qt's dialog opens cramped and restores the widths of its last use; the columns are fitted
-    // again whenever a folder has been read.
-    resize(kDialogWidth, kDialogHeight);
+    // Qt's dialog opens cramped; the columns are fitted again whenever a folder has been read.
+    // On a small screen the dialog keeps within it.
+    const QSize screen = ScreenSize();
+    resize(std::min(kDialogWidth, screen.width() * 9 / 10),
+           std::min(kDialogHeight, screen.height() * 9 / 10));
     if (auto* files = findChild<QFileSystemModel*>())
         connect(files, &QFileSystemModel::directoryLoaded, this,
                 &TOpenPictureDialog::FitColumnsToText);
