@@ -125,6 +125,9 @@ int64_t DibBytesPerLine(int64_t width, int bpp) {
 }
 
 uint8_t WidenChannel(uint32_t v, int n) {
+    // A channel the pixel does not have gives no light.
+    if (n == 0)
+        return 0;
     if (n > 8)
         return uint8_t(v >> (n - 8));
     return uint8_t((((v + 1) << (8 - n)) - 1) & 0xFF);

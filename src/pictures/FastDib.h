@@ -111,7 +111,7 @@ class TFastDIB {
 int64_t DibBytesPerLine(int64_t width, int bpp);
 
 // One channel of n bits widened to eight: ((v + 1) * 2^(8 - n)) - 1, modulo 256. Channels wider
-// than eight bits keep their top eight.
+// than eight bits keep their top eight; a channel of no bits gives 0.
 uint8_t WidenChannel(uint32_t v, int n);
 
 // --- Drawing on 24- and 32-bit images; every call clips to both images. ---
