@@ -1,7 +1,7 @@
 #include "pictures/LargeBlocks.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <sys/mman.h>
 
 namespace {
@@ -33,8 +33,15 @@ uint8_t* AllocateBlock(size_t size) {
 uint8_t* AllocateZeroedBlock(size_t size) {
     if (size < kLargeBlock)
         return static_cast<uint8_t*>(std::calloc(size == 0 ? 1 : size, 1));
-    uint8_t* block = AllocateHugePages(size);
-    if (block)
-        std::memset(block, 0, size);
+    // A large block comes fresh from the system, already zero, and calloc leaves it untouched:
+    // its pages cost memory only once they are written, so a picture whose decoding fails early
+    // costs little. The whole huge pages inside it are offered for huge pages.
+    uint8_t* block = static_cast<uint8_t*>(std::calloc(size, 1));
+    if (block) {
+        const uintptr_t first = (uintptr_t(block) + kHugePage - 1) / kHugePage * kHugePage;
+        const uintptr_t end = (uintptr_t(block) + size) / kHugePage * kHugePage;
+        if (end > first)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
     return block;
 }

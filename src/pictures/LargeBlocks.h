@@ -9,5 +9,6 @@
 // A block of size bytes, freed with std::free; nullptr when there is no memory. Its content is
 // undefined.
 uint8_t* AllocateBlock(size_t size);
-// The same, every byte zero.
+// The same, every byte zero. A large block is left as the system hands it out (zero already), so
+// that its pages cost memory only once they are written.
 uint8_t* AllocateZeroedBlock(size_t size);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -181,11 +182,10 @@ TBytes ExpectedBgrRow(const TRefPicture& ref, int y) {
             d[1] = s[1];
             d[2] = s[0];
         } else {
-            // Four components: inverted with Adobe's marker, plain without it.
-            for (int i = 0; i < 3; ++i) {
-                const unsigned ink = s[2 - i], k = s[3];
-                d[i] = uint8_t(ref.Adobe ? ink * k / 255 : (255 - ink) * (255 - k) / 255);
-            }
+            // Four components as djpeg writes them to a PPM file, with or without Adobe's
+            // marker: inverted components, c * k / 255 rounded to the nearest value.
+            for (int i = 0; i < 3; ++i)
+                d[i] = uint8_t(std::lround(double(s[2 - i]) * double(s[3]) / 255.0));
         }
     }
     return row;
