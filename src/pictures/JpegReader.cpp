@@ -177,6 +177,11 @@ TJpegKind KindOf(J_COLOR_SPACE space) {
     }
 }
 
+std::string RefusalOfComponents(int components) {
+    return "it has " + std::to_string(components) +
+           " colour components; the game shows pictures of 1 (gray), 3 (colour) or 4 (CMYK)";
+}
+
 } // namespace
 
 void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll) {
@@ -226,9 +231,7 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
                 jpeg_read_scanlines(&info, &row, 1);
             jpeg_finish_decompress(&info);
         });
-        throw EPictureRefused("its " + std::to_string(info.num_components) +
-                              " colour components are none that the game can show (it shows "
-                              "gray, colour and CMYK pictures of 1, 3 and 4 components)");
+        throw EPictureRefused(RefusalOfComponents(info.num_components));
     }
 
     TFastDIB picture;

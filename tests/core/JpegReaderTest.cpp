@@ -54,6 +54,14 @@ TJpegWriteOptions Options(bool progressive, bool grayscale, bool subsample420, b
     return o;
 }
 
+// A file of n components of no named colour space.
+TBytes OtherComponentsJpeg(int n, bool progressive) {
+    TJpegWriteOptions o;
+    o.OtherComponents = n;
+    o.Progressive = progressive;
+    return SceneJpeg(o);
+}
+
 // Offset of the 0xFF of the first marker segment of this type before the scan data, or -1.
 long FindSegment(const TBytes& bytes, uint8_t marker) {
     size_t at = 2;
@@ -345,6 +353,25 @@ const TErrorCase kErrorCases[] = {
      },
      40},
     {"ScanOfUnknownComponent", [](TBytes& b) { SetAt(b, 0xDA, 5, 0x09); }, 5},
+    // Files of other component counts keep libjpeg's defaults, so the data's own fault shows
+    // (asked for blue-green-red output, libjpeg would stop at the conversion instead).
+    {"TwoComponentsUndefinedQuantTable",
+     [](TBytes& b) {
+         b = OtherComponentsJpeg(2, false);
+         SetAt(b, 0xC0, 15, 3);
+     },
+     51},
+    {"EightComponentsBadProgression",
+     [](TBytes& b) {
+         b = OtherComponentsJpeg(8, true);
+         SetAt(b, 0xDA, 8, 5); // a DC scan that reaches into the AC coefficients
+     },
+     14},
+    // Tiny files claiming huge pictures fail while the decoder starts.
+    {"ClaimDeepProgressive",
+     [](TBytes& b) { b = ClaimingJpeg(3617, 64508, 4, TJpegFault::BadScanLength); }, 9},
+    {"ClaimWideBaseline",
+     [](TBytes& b) { b = ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable); }, 51},
 };
 
 class JpegReaderErrors : public testing::TestWithParam<TErrorCase> {};
@@ -493,6 +520,12 @@ const TFailureCase kFailureCases[] = {
          b.push_back(JPEG_EOI);
      },
      "JPEG error #28"},
+    // Fine for the decoder, but no colours the game can show.
+    {"TwoComponents", [](TBytes& b) { b = OtherComponentsJpeg(2, false); },
+     "it has 2 colour components; the game shows pictures of 1 (gray), 3 (colour) or 4 (CMYK)"},
+    {"ClaimWideBaseline",
+     [](TBytes& b) { b = ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable); },
+     "JPEG error #51"},
     // Fine for the decoder, too large for the game to hold.
     {"PictureTooLarge",
      [](TBytes& b) {
