@@ -8,6 +8,7 @@
 
 #include "BenchSupport.h"
 #include "forms/Screen.h"
+#include "writers/PictureWriters.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -227,6 +229,74 @@ void PeakMemoryRows(TTable& table, const TTableReporter& reporter) {
                    firstLoadMs / 1e3 / decode->Seconds, "", NAN, false});
 }
 
+// One measurement of the peak-memory probe: what the resident size grew by over its baseline.
+struct TProbeRun {
+    bool Ran = false;
+    long GrowthKib = 0;
+    double Ms = 0;
+};
+
+TProbeRun RunProbe(const std::string& options, const std::string& file) {
+    const std::string command = "'" + ProgramFolder() + "/quadrela_peak_memory' " + options + " '" +
+                                TinyJpegFile() + "' '" + file + "' 2>/dev/null";
+    TProbeRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    long baseline = 0, peak = 0;
+    long long fileBytes = 0;
+    int width = 0, height = 0;
+    const int got = std::fscanf(
+        pipe, "baseline_kib=%ld file_bytes=%lld width=%d height=%d peak_kib=%ld load_ms=%lf",
+        &baseline, &fileBytes, &width, &height, &peak, &run.Ms);
+    const int status = pclose(pipe);
+    // The files measured here fail to load (exit code 3); what they cost before failing counts.
+    run.Ran = got == 6 && WIFEXITED(status) && WEXITSTATUS(status) == 3;
+    run.GrowthKib = peak - baseline;
+    return run;
+}
+
+// Tiny files whose headers claim huge pictures, each measured in fresh processes: the growth of
+// the resident size while LoadPicture fails on it, against libjpeg alone on the same file (the
+// highest of three runs each).
+void ClaimMemoryRows(TTable& table) {
+    struct TClaim {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+    };
+    const TClaim claims[] = {
+        {"3617 x 64508 CMYK progressive", ClaimingJpeg(3617, 64508, 4, TJpegFault::BadScanLength)},
+        {"65285 x 1535 baseline", ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable)},
+    };
+    for (const TClaim& claim : claims) {
+        const std::string file =
+            BenchFolder() + "/claim-" + std::to_string(&claim - claims) + ".jpg";
+        WriteBytes(file, claim.Bytes);
+        long loadKib = -1, decoderKib = -1;
+        double loadMs = 0;
+        for (int i = 0; i < kRepetitions; ++i) {
+            const TProbeRun load = RunProbe("", file);
+            const TProbeRun decoder = RunProbe("--decoder-alone", file);
+            if (!load.Ran || !decoder.Ran) {
+                std::fprintf(stderr, "the peak-memory measurement of %s failed\n", file.c_str());
+                return;
+            }
+            if (load.GrowthKib > loadKib) {
+                loadKib = load.GrowthKib;
+                loadMs = load.Ms;
+            }
+            decoderKib = std::max(decoderKib, decoder.GrowthKib);
+        }
+        const std::string bytes = std::to_string(claim.Bytes.size());
+        table.Add({std::string("PeakMemory failing ") + bytes + "-byte JPEG, " + claim.Name,
+                   Number(double(loadKib) / 1024, "MiB"), "libjpeg alone",
+                   Number(double(decoderKib) / 1024, "MiB"),
+                   double(loadKib) / double(std::max(decoderKib, 1L)), "<= 1.25", 1.25, false});
+        table.Add({std::string("Time to fail ") + bytes + "-byte JPEG, " + claim.Name,
+                   Time(loadMs / 1e3), "", "", NAN, "", NAN, false});
+    }
+}
+
 void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
                 const std::string& loadBefore) {
     TTable table(reporter);
@@ -262,8 +332,10 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
     table.Counters("BM_DragMove", "painted_px", "changed_px", "px", "<= 1.00", 1.0);
     table.Times("BM_ScanPictureFolder/1000", "BM_ScanPictureFolder/100");
     table.Times("BM_ScanPictureFolder/20000", "BM_ScanPictureFolder/1000", "< 30", 30, true);
-    if (withPeak)
+    if (withPeak) {
         PeakMemoryRows(table, reporter);
+        ClaimMemoryRows(table);
+    }
     std::printf("\nTimes: least %s time per iteration over %d repetitions. Load average before "
                 "the run %s, after it %s (%ld cores).",
                 cpuTime ? "CPU" : "real", kRepetitions, loadBefore.c_str(), LoadAverage().c_str(),
