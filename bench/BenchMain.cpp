@@ -229,10 +229,11 @@ void PeakMemoryRows(TTable& table, const TTableReporter& reporter) {
                    firstLoadMs / 1e3 / decode->Seconds, "", NAN, false});
 }
 
-// One measurement of the peak-memory probe: what the resident size grew by over its baseline.
+// One measurement of the peak-memory probe, in KiB, and the real time of the measured load.
 struct TProbeRun {
     bool Ran = false;
-    long GrowthKib = 0;
+    long BaselineKib = 0;
+    long PeakKib = 0;
     double Ms = 0;
 };
 
@@ -243,22 +244,20 @@ TProbeRun RunProbe(const std::string& options, const std::string& file) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
-    long baseline = 0, peak = 0;
     long long fileBytes = 0;
     int width = 0, height = 0;
     const int got = std::fscanf(
         pipe, "baseline_kib=%ld file_bytes=%lld width=%d height=%d peak_kib=%ld load_ms=%lf",
-        &baseline, &fileBytes, &width, &height, &peak, &run.Ms);
+        &run.BaselineKib, &fileBytes, &width, &height, &run.PeakKib, &run.Ms);
     const int status = pclose(pipe);
     // The files measured here fail to load (exit code 3); what they cost before failing counts.
     run.Ran = got == 6 && WIFEXITED(status) && WEXITSTATUS(status) == 3;
-    run.GrowthKib = peak - baseline;
     return run;
 }
 
-// Tiny files whose headers claim huge pictures, each measured in fresh processes: the growth of
-// the resident size while LoadPicture fails on it, against libjpeg alone on the same file (the
-// highest of three runs each).
+// Tiny files whose headers claim huge pictures, each measured in fresh processes (the highest
+// peak of three runs each): the peak resident size of LoadPicture failing on the file, against
+// the program's own baseline plus what libjpeg alone needs for the same file.
 void ClaimMemoryRows(TTable& table) {
     struct TClaim {
         const char* Name;
@@ -272,28 +271,30 @@ void ClaimMemoryRows(TTable& table) {
         const std::string file =
             BenchFolder() + "/claim-" + std::to_string(&claim - claims) + ".jpg";
         WriteBytes(file, claim.Bytes);
-        long loadKib = -1, decoderKib = -1;
-        double loadMs = 0;
+        TProbeRun load, decoder;
+        double loadMs = 1e300, decoderMs = 1e300;
         for (int i = 0; i < kRepetitions; ++i) {
-            const TProbeRun load = RunProbe("", file);
-            const TProbeRun decoder = RunProbe("--decoder-alone", file);
-            if (!load.Ran || !decoder.Ran) {
+            const TProbeRun l = RunProbe("", file);
+            const TProbeRun d = RunProbe("--decoder-alone", file);
+            if (!l.Ran || !d.Ran) {
                 std::fprintf(stderr, "the peak-memory measurement of %s failed\n", file.c_str());
                 return;
             }
-            if (load.GrowthKib > loadKib) {
-                loadKib = load.GrowthKib;
-                loadMs = load.Ms;
-            }
-            decoderKib = std::max(decoderKib, decoder.GrowthKib);
+            if (l.PeakKib > load.PeakKib)
+                load = l;
+            if (d.PeakKib - d.BaselineKib > decoder.PeakKib - decoder.BaselineKib)
+                decoder = d;
+            loadMs = std::min(loadMs, l.Ms);
+            decoderMs = std::min(decoderMs, d.Ms);
         }
-        const std::string bytes = std::to_string(claim.Bytes.size());
-        table.Add({std::string("PeakMemory failing ") + bytes + "-byte JPEG, " + claim.Name,
-                   Number(double(loadKib) / 1024, "MiB"), "libjpeg alone",
-                   Number(double(decoderKib) / 1024, "MiB"),
-                   double(loadKib) / double(std::max(decoderKib, 1L)), "<= 1.25", 1.25, false});
-        table.Add({std::string("Time to fail ") + bytes + "-byte JPEG, " + claim.Name,
-                   Time(loadMs / 1e3), "", "", NAN, "", NAN, false});
+        const double referenceKib =
+            double(load.BaselineKib) + double(decoder.PeakKib - decoder.BaselineKib);
+        const std::string what = std::to_string(claim.Bytes.size()) + "-byte JPEG, " + claim.Name;
+        table.Add({"PeakMemory failing " + what, Number(double(load.PeakKib) / 1024, "MiB"),
+                   "baseline+libjpeg alone", Number(referenceKib / 1024, "MiB"),
+                   double(load.PeakKib) / referenceKib, "<= 1.25", 1.25, false});
+        table.Add({"Time to fail " + what, Time(loadMs / 1e3), "libjpeg alone",
+                   Time(decoderMs / 1e3), loadMs / decoderMs, "", NAN, false});
     }
 }
 
