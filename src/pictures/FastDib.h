@@ -31,6 +31,12 @@ void SetMaxDibPixels(int64_t pixels);
 // Why a picture of width x height pixels is refused, or empty when it is not.
 std::string PictureSizeRefusal(int64_t width, int64_t height);
 
+// Frees an image's pixels with the size they were allocated with.
+struct TDibBitsDeleter {
+    size_t Size = 0;
+    void operator()(uint8_t* p) const;
+};
+
 class TFastDIB {
   public:
     TFastDIB() = default;
@@ -93,9 +99,6 @@ class TFastDIB {
     void Swap(TFastDIB& other) noexcept;
 
   private:
-    struct TFreeDeleter {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
     int FWidth = 0;
     int FHeight = 0;
     int FBpp = 0;
@@ -103,7 +106,7 @@ class TFastDIB {
     int FRedBits = 5;
     int FGreenBits = 5;
     int FBlueBits = 5;
-    std::unique_ptr<uint8_t, TFreeDeleter> FBits;
+    std::unique_ptr<uint8_t, TDibBitsDeleter> FBits;
     std::vector<TRGBQuad> FColors;
 };
 
