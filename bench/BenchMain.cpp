@@ -8,6 +8,7 @@
 
 #include "BenchSupport.h"
 #include "forms/Screen.h"
+#include "writers/PictureWriters.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -227,6 +229,75 @@ void PeakMemoryRows(TTable& table, const TTableReporter& reporter) {
                    firstLoadMs / 1e3 / decode->Seconds, "", NAN, false});
 }
 
+// One measurement of the peak-memory probe, in KiB, and the real time of the measured load.
+struct TProbeRun {
+    bool Ran = false;
+    long BaselineKib = 0;
+    long PeakKib = 0;
+    double Ms = 0;
+};
+
+TProbeRun RunProbe(const std::string& options, const std::string& file) {
+    const std::string command = "'" + ProgramFolder() + "/quadrela_peak_memory' " + options + " '" +
+                                TinyJpegFile() + "' '" + file + "' 2>/dev/null";
+    TProbeRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    long long fileBytes = 0;
+    int width = 0, height = 0;
+    const int got = std::fscanf(
+        pipe, "baseline_kib=%ld file_bytes=%lld width=%d height=%d peak_kib=%ld load_ms=%lf",
+        &run.BaselineKib, &fileBytes, &width, &height, &run.PeakKib, &run.Ms);
+    const int status = pclose(pipe);
+    // The files measured here fail to load (exit code 3); what they cost before failing counts.
+    run.Ran = got == 6 && WIFEXITED(status) && WEXITSTATUS(status) == 3;
+    return run;
+}
+
+// Tiny files whose headers claim huge pictures, each measured in fresh processes (the highest
+// peak of three runs each): the peak resident size of LoadPicture failing on the file, against
+// the program's own baseline plus what libjpeg alone needs for the same file.
+void ClaimMemoryRows(TTable& table) {
+    struct TClaim {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+    };
+    const TClaim claims[] = {
+        {"3617 x 64508 CMYK progressive", ClaimingJpeg(3617, 64508, 4, TJpegFault::BadScanLength)},
+        {"65285 x 1535 baseline", ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable)},
+    };
+    for (const TClaim& claim : claims) {
+        const std::string file =
+            BenchFolder() + "/claim-" + std::to_string(&claim - claims) + ".jpg";
+        WriteBytes(file, claim.Bytes);
+        TProbeRun load, decoder;
+        double loadMs = 1e300, decoderMs = 1e300;
+        for (int i = 0; i < kRepetitions; ++i) {
+            const TProbeRun l = RunProbe("", file);
+            const TProbeRun d = RunProbe("--decoder-alone", file);
+            if (!l.Ran || !d.Ran) {
+                std::fprintf(stderr, "the peak-memory measurement of %s failed\n", file.c_str());
+                return;
+            }
+            if (l.PeakKib > load.PeakKib)
+                load = l;
+            if (d.PeakKib - d.BaselineKib > decoder.PeakKib - decoder.BaselineKib)
+                decoder = d;
+            loadMs = std::min(loadMs, l.Ms);
+            decoderMs = std::min(decoderMs, d.Ms);
+        }
+        const double referenceKib =
+            double(load.BaselineKib) + double(decoder.PeakKib - decoder.BaselineKib);
+        const std::string what = std::to_string(claim.Bytes.size()) + "-byte JPEG, " + claim.Name;
+        table.Add({"PeakMemory failing " + what, Number(double(load.PeakKib) / 1024, "MiB"),
+                   "baseline+libjpeg alone", Number(referenceKib / 1024, "MiB"),
+                   double(load.PeakKib) / referenceKib, "<= 1.25", 1.25, false});
+        table.Add({"Time to fail " + what, Time(loadMs / 1e3), "libjpeg alone",
+                   Time(decoderMs / 1e3), loadMs / decoderMs, "", NAN, false});
+    }
+}
+
 void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
                 const std::string& loadBefore) {
     TTable table(reporter);
@@ -273,8 +344,10 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
     }
     table.Times("BM_ScanPictureFolder/1000", "BM_ScanPictureFolder/100");
     table.Times("BM_ScanPictureFolder/20000", "BM_ScanPictureFolder/1000", "< 30", 30, true);
-    if (withPeak)
+    if (withPeak) {
         PeakMemoryRows(table, reporter);
+        ClaimMemoryRows(table);
+    }
     std::printf("\nTimes: least %s time per iteration over %d repetitions. Load average before "
                 "the run %s, after it %s (%ld cores).",
                 cpuTime ? "CPU" : "real", kRepetitions, loadBefore.c_str(), LoadAverage().c_str(),

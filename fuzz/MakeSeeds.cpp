@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
     Save(bmp, "mask565.bmp", Masked(16, 0xF800, 0x07E0, 0x001F, 40));
     Save(bmp, "mask444-v4.bmp", Masked(16, 0x0F00, 0x00F0, 0x000F, 108));
     Save(bmp, "mask32-v5.bmp", Masked(32, 0x3FF00000, 0x000FFC00, 0x000003FF, 124));
+    Save(bmp, "mask32-xbgr.bmp", Masked(32, 0x000000FF, 0x0000FF00, 0x00FF0000, 40));
+    Save(bmp, "mask16-alpha-low.bmp", Masked(16, 0xFF80, 0x0060, 0x001E, 40));
     for (int bpp : {1, 4, 8})
         Save(bmp, "core" + std::to_string(bpp) + ".bmp", Core(bpp));
 
@@ -118,6 +120,13 @@ int main(int argc, char** argv) {
     TJpegWriteOptions cmyk;
     cmyk.Cmyk = true;
     Save(jpeg, "cmyk.jpg", EncodeJpeg(picture, cmyk));
+    TJpegWriteOptions two;
+    two.OtherComponents = 2;
+    Save(jpeg, "two-components.jpg", EncodeJpeg(picture, two));
+    TJpegWriteOptions eight;
+    eight.OtherComponents = 8;
+    eight.Progressive = true;
+    Save(jpeg, "eight-components-progressive.jpg", EncodeJpeg(picture, eight));
     TJpegWriteOptions low;
     low.Quality = 20;
     Save(jpeg, "low-quality.jpg", EncodeJpeg(Pattern(40, 30), low));

@@ -9,10 +9,17 @@ class EQdrError : public std::runtime_error {
     explicit EQdrError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A picture larger than the game agrees to hold; raised before anything is allocated for it.
-class EPictureTooLarge : public EQdrError {
+// A picture that its reader decoded or could decode, but that the game will not take (the
+// message says why); callers name the file in front of the reason.
+class EPictureRefused : public EQdrError {
   public:
     using EQdrError::EQdrError;
+};
+
+// A picture larger than the game agrees to hold; raised before anything is allocated for it.
+class EPictureTooLarge : public EPictureRefused {
+  public:
+    using EPictureRefused::EPictureRefused;
 };
 
 // Messages raised by arithmetic faults, checked before they would happen.

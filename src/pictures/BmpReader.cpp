@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,8 @@ constexpr uint32_t kCompressNone = 0;
 constexpr uint32_t kCompressRle8 = 1;
 constexpr uint32_t kCompressRle4 = 2;
 constexpr uint32_t kCompressBitFields = 3;
+constexpr uint32_t kCompressJpeg = 4;
+constexpr uint32_t kCompressPng = 5;
 
 uint16_t Get16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
@@ -37,6 +40,31 @@ uint32_t LowMask(int bits) {
     return bits >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << bits) - 1;
 }
 
+// Where one colour channel lies in a pixel: its mask's lowest bit and its width. A channel whose
+// mask is 0 is absent and reads as 0.
+struct TChannel {
+    int Shift = 0;
+    int Bits = 0;
+
+    uint32_t Mask() const { return LowMask(Bits) << Shift; }
+    uint8_t Read(uint32_t pixel) const {
+        return Bits == 0 ? 0 : WidenChannel((pixel >> Shift) & LowMask(Bits), Bits);
+    }
+};
+
+TChannel ChannelAt(int shift, int bits) {
+    TChannel c;
+    c.Shift = shift;
+    c.Bits = bits;
+    return c;
+}
+
+std::string HexMask(uint32_t mask) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", unsigned(mask));
+    return text;
+}
+
 // What the headers say about the picture, checked against the file's size.
 struct TBmpLayout {
     int64_t Width = 0;
@@ -44,10 +72,11 @@ struct TBmpLayout {
     bool TopDown = false;
     int Bpp = 0;
     uint32_t Compression = kCompressNone;
-    // Channel widths from the masks (16 and 32 bits only).
-    int RedBits = 8;
-    int GreenBits = 8;
-    int BlueBits = 8;
+    // The channels of a 16- or 32-bit pixel: blue lowest, then green, then red unless masks say
+    // otherwise.
+    TChannel Red = ChannelAt(16, 8);
+    TChannel Green = ChannelAt(8, 8);
+    TChannel Blue = ChannelAt(0, 8);
     size_t TableOffset = 0;
     size_t TableEntries = 0;
     size_t TableEntrySize = 4;
@@ -64,8 +93,13 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     TBmpLayout l;
     const uint32_t infoSize = Get32(data + kFileHeaderSize);
     // The 108- and 124-byte headers begin with the 40-byte one; their additions are not needed.
-    if (infoSize != 12 && infoSize != 40 && infoSize != 108 && infoSize != 124)
+    if (infoSize != 12 && infoSize != 40 && infoSize != 108 && infoSize != 124) {
+        // The signature is not looked at otherwise; it only names what the file is instead.
+        if (data[0] == 'B' && data[1] == 'A')
+            Fail("it is an OS/2 bitmap array, which holds several bitmaps; only single bitmaps "
+                 "are supported");
         Fail("an information header of " + std::to_string(infoSize) + " bytes is not supported");
+    }
     if (size - kFileHeaderSize < infoSize)
         Fail("the bitmap header is cut short");
     const uint8_t* info = data + kFileHeaderSize;
@@ -86,6 +120,11 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
         colorsUsed = Get32(info + 32);
     }
 
+    // A bitmap may wrap a whole JPEG or PNG file, and then its bit count is 0.
+    if (l.Compression == kCompressJpeg || l.Compression == kCompressPng)
+        Fail("compression code " + std::to_string(l.Compression) +
+             " is not supported: the bitmap holds an embedded " +
+             (l.Compression == kCompressJpeg ? "JPEG" : "PNG") + " picture");
     if (l.Bpp != 1 && l.Bpp != 4 && l.Bpp != 8 && l.Bpp != 16 && l.Bpp != 24 && l.Bpp != 32)
         Fail(std::to_string(l.Bpp) + " bits per pixel are not supported");
     if (l.Compression > kCompressBitFields)
@@ -105,8 +144,11 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     if (!refusal.empty())
         Fail(refusal);
 
-    if (l.Bpp == 16)
-        l.RedBits = l.GreenBits = l.BlueBits = 5;
+    if (l.Bpp == 16) {
+        l.Red = ChannelAt(10, 5);
+        l.Green = ChannelAt(5, 5);
+        l.Blue = ChannelAt(0, 5);
+    }
     if (l.Compression == kCompressBitFields) {
         // The 40-byte header has its masks behind it; the longer ones hold them at the same place.
         const size_t masksAt = kFileHeaderSize + 40;
@@ -115,13 +157,29 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
                 Fail("the channel masks are cut short");
             headersEnd += 12;
         }
-        l.RedBits = CountBits(Get32(data + masksAt));
-        l.GreenBits = CountBits(Get32(data + masksAt + 4));
-        l.BlueBits = CountBits(Get32(data + masksAt + 8));
-        if (l.RedBits + l.GreenBits + l.BlueBits > l.Bpp)
-            Fail("channel masks of " + std::to_string(l.RedBits) + ", " +
-                 std::to_string(l.GreenBits) + " and " + std::to_string(l.BlueBits) +
-                 " bits do not fit a pixel of " + std::to_string(l.Bpp) + " bits");
+        const uint32_t masks[3] = {Get32(data + masksAt), Get32(data + masksAt + 4),
+                                   Get32(data + masksAt + 8)};
+        const int bits[3] = {CountBits(masks[0]), CountBits(masks[1]), CountBits(masks[2])};
+        if (bits[0] + bits[1] + bits[2] > l.Bpp ||
+            ((masks[0] | masks[1] | masks[2]) >> 1 >> (l.Bpp - 1)) != 0)
+            Fail("channel masks of " + std::to_string(bits[0]) + ", " + std::to_string(bits[1]) +
+                 " and " + std::to_string(bits[2]) + " bits do not fit a pixel of " +
+                 std::to_string(l.Bpp) + " bits");
+        static const char* const names[3] = {"red", "green", "blue"};
+        TChannel channels[3];
+        for (int i = 0; i < 3; ++i) {
+            const int shift = masks[i] == 0 ? 0 : __builtin_ctz(masks[i]);
+            channels[i] = ChannelAt(shift, bits[i]);
+            if (channels[i].Mask() != masks[i])
+                Fail("the " + std::string(names[i]) + " channel mask " + HexMask(masks[i]) +
+                     " is not one run of bits");
+        }
+        if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]))
+            Fail("the channel masks " + HexMask(masks[0]) + ", " + HexMask(masks[1]) + " and " +
+                 HexMask(masks[2]) + " overlap");
+        l.Red = channels[0];
+        l.Green = channels[1];
+        l.Blue = channels[2];
     }
 
     if (l.Bpp <= 8) {
@@ -160,29 +218,53 @@ void ReadColorTable(const uint8_t* data, const TBmpLayout& l, TFastDIB& dib) {
     }
 }
 
+// Whether the channels lie as the image keeps them: at 16 bits blue lowest with green and red
+// packed above it, at 32 bits eight bits each with blue in the lowest byte.
+bool StoredAsIs(const TBmpLayout& l) {
+    if (l.Bpp == 16)
+        return l.Blue.Shift == 0 && l.Green.Shift == l.Blue.Bits &&
+               l.Red.Shift == l.Blue.Bits + l.Green.Bits;
+    return l.Blue.Shift == 0 && l.Blue.Bits == 8 && l.Green.Shift == 8 && l.Green.Bits == 8 &&
+           l.Red.Shift == 16 && l.Red.Bits == 8;
+}
+
+// One 16-bit pixel with its channels moved to where the image keeps them (blue lowest, green
+// above it, red above green), each keeping its width.
+inline void Repack16(const uint8_t* s, uint8_t* d, const TBmpLayout& l) {
+    const uint32_t v = Get16(s);
+    const uint32_t b = (v >> l.Blue.Shift) & LowMask(l.Blue.Bits);
+    const uint32_t g = (v >> l.Green.Shift) & LowMask(l.Green.Bits);
+    const uint32_t r = (v >> l.Red.Shift) & LowMask(l.Red.Bits);
+    const uint32_t packed = b | (g << l.Blue.Bits) | (r << (l.Blue.Bits + l.Green.Bits));
+    d[0] = uint8_t(packed);
+    d[1] = uint8_t(packed >> 8);
+}
+
 // One 32-bit pixel of masked channels brought to eight bits each.
-inline void RepackPixel(const uint8_t* s, uint8_t* d, int redBits, int greenBits, int blueBits) {
-    const uint64_t v = Get32(s);
-    d[0] = WidenChannel(uint32_t(v) & LowMask(blueBits), blueBits);
-    d[1] = WidenChannel(uint32_t(v >> blueBits) & LowMask(greenBits), greenBits);
-    d[2] = WidenChannel(uint32_t(v >> (blueBits + greenBits)) & LowMask(redBits), redBits);
+inline void Repack32(const uint8_t* s, uint8_t* d, const TBmpLayout& l) {
+    const uint32_t v = Get32(s);
+    d[0] = l.Blue.Read(v);
+    d[1] = l.Green.Read(v);
+    d[2] = l.Red.Read(v);
     d[3] = 0xFF;
 }
 
 void ReadUncompressed(const uint8_t* pixels, const TBmpLayout& l, TFastDIB& dib) {
     const size_t lineBytes = size_t(dib.BytesPerLine());
     const size_t total = std::min(lineBytes * size_t(l.Height), l.DataAvailable);
-    const bool repack = l.Bpp == 32 && l.Compression == kCompressBitFields &&
-                        !(l.RedBits == 8 && l.GreenBits == 8 && l.BlueBits == 8);
+    const bool repack = l.Compression == kCompressBitFields && !StoredAsIs(l);
+    const size_t pixelBytes = size_t(l.Bpp) / 8;
     // A file cut short gives the rows it has; the rest stays zero (black, or colour index 0).
     for (int64_t r = 0; r < l.Height && size_t(r) * lineBytes < total; ++r) {
         const size_t start = size_t(r) * lineBytes;
         const size_t count = std::min(lineBytes, total - start);
         uint8_t* row = dib.Scanline(ImageRow(l, r));
-        if (repack) {
-            for (size_t x = 0; (x + 1) * 4 <= count; ++x)
-                RepackPixel(pixels + start + x * 4, row + x * 4, l.RedBits, l.GreenBits,
-                            l.BlueBits);
+        if (repack && l.Bpp == 16) {
+            for (size_t x = 0; (x + 1) * pixelBytes <= count; ++x)
+                Repack16(pixels + start + x * 2, row + x * 2, l);
+        } else if (repack) {
+            for (size_t x = 0; (x + 1) * pixelBytes <= count; ++x)
+                Repack32(pixels + start + x * 4, row + x * 4, l);
         } else {
             std::memcpy(row, pixels + start, count);
         }
@@ -260,7 +342,7 @@ void ReadBmp(const uint8_t* data, size_t size, TFastDIB& dib) {
     TFastDIB image;
     image.SetSize(int(l.Width), int(l.Height), l.Bpp);
     if (l.Bpp == 16)
-        image.SetBitFields(l.RedBits, l.GreenBits, l.BlueBits);
+        image.SetBitFields(l.Red.Bits, l.Green.Bits, l.Blue.Bits);
     if (l.Bpp <= 8)
         ReadColorTable(data, l, image);
     const uint8_t* pixels = data + l.DataOffset;

@@ -126,9 +126,16 @@ int64_t DibBytesPerLine(int64_t width, int bpp) {
 }
 
 uint8_t WidenChannel(uint32_t v, int n) {
+    // A channel the pixel does not have gives no light.
+    if (n == 0)
+        return 0;
     if (n > 8)
         return uint8_t(v >> (n - 8));
     return uint8_t((((v + 1) << (8 - n)) - 1) & 0xFF);
+}
+
+void TDibBitsDeleter::operator()(uint8_t* p) const {
+    FreeZeroedBlock(p, Size);
 }
 
 void TFastDIB::SetSize(int width, int height, int bpp) {
@@ -144,7 +151,7 @@ void TFastDIB::SetSize(int width, int height, int bpp) {
         throw EPictureTooLarge(refusal);
     const int64_t bytesPerLine = DibBytesPerLine(width, bpp);
     const size_t size = size_t(bytesPerLine) * size_t(height);
-    std::unique_ptr<uint8_t, TFreeDeleter> bits;
+    std::unique_ptr<uint8_t, TDibBitsDeleter> bits(nullptr, TDibBitsDeleter{size});
     if (size > 0) {
         // Large pictures go into huge pages: fresh small pages cost more than the decoding.
         bits.reset(AllocateZeroedBlock(size));

@@ -31,6 +31,12 @@ void SetMaxDibPixels(int64_t pixels);
 // Why a picture of width x height pixels is refused, or empty when it is not.
 std::string PictureSizeRefusal(int64_t width, int64_t height);
 
+// Frees an image's pixels with the size they were allocated with.
+struct TDibBitsDeleter {
+    size_t Size = 0;
+    void operator()(uint8_t* p) const;
+};
+
 class TFastDIB {
   public:
     TFastDIB() = default;
@@ -97,9 +103,6 @@ class TFastDIB {
     uint64_t Serial() const { return FSerial; }
 
   private:
-    struct TFreeDeleter {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
     int FWidth = 0;
     int FHeight = 0;
     int FBpp = 0;
@@ -107,7 +110,7 @@ class TFastDIB {
     int FRedBits = 5;
     int FGreenBits = 5;
     int FBlueBits = 5;
-    std::unique_ptr<uint8_t, TFreeDeleter> FBits;
+    std::unique_ptr<uint8_t, TDibBitsDeleter> FBits;
     std::vector<TRGBQuad> FColors;
     uint64_t FSerial = 0;
 };
@@ -116,7 +119,7 @@ class TFastDIB {
 int64_t DibBytesPerLine(int64_t width, int bpp);
 
 // One channel of n bits widened to eight: ((v + 1) * 2^(8 - n)) - 1, modulo 256. Channels wider
-// than eight bits keep their top eight.
+// than eight bits keep their top eight; a channel of no bits gives 0.
 uint8_t WidenChannel(uint32_t v, int n);
 
 // --- Drawing on 24- and 32-bit images; every call clips to both images. ---

@@ -141,21 +141,45 @@ class TJpegDecompressor {
     TMemorySource FSource{};
 };
 
-// Four-component rows as 24-bit blue, green, red. Adobe's programs store the components
-// inverted (0 is full ink) and say so with their marker.
-void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, size_t width, bool adobeInverted) {
+// Four-component rows as 24-bit blue, green, red, as libjpeg's own tools show them: the
+// components count as inverted (0 is full ink, the way Adobe's programs store them) whether or
+// not the file carries Adobe's marker, since files without it are stored that way too, and each
+// channel is rounded to the nearest value.
+void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, size_t width) {
     for (size_t x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
         const unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
-        if (adobeInverted) {
-            bgr[0] = uint8_t(y * k / 255);
-            bgr[1] = uint8_t(m * k / 255);
-            bgr[2] = uint8_t(c * k / 255);
-        } else {
-            bgr[0] = uint8_t((255 - y) * (255 - k) / 255);
-            bgr[1] = uint8_t((255 - m) * (255 - k) / 255);
-            bgr[2] = uint8_t((255 - c) * (255 - k) / 255);
-        }
+        bgr[0] = uint8_t((y * k + 127) / 255);
+        bgr[1] = uint8_t((m * k + 127) / 255);
+        bgr[2] = uint8_t((c * k + 127) / 255);
     }
+}
+
+// What the game makes of a file's colour space.
+enum class TJpegKind {
+    Gray,  // one component: quantised to gray levels
+    Color, // YCbCr or RGB: libjpeg converts to blue-green-red
+    Cmyk,  // CMYK or YCCK: libjpeg gives CMYK, converted here
+    Other, // any other number of components: no colour the game can show
+};
+
+TJpegKind KindOf(J_COLOR_SPACE space) {
+    switch (space) {
+    case JCS_GRAYSCALE:
+        return TJpegKind::Gray;
+    case JCS_YCbCr:
+    case JCS_RGB:
+        return TJpegKind::Color;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        return TJpegKind::Cmyk;
+    default:
+        return TJpegKind::Other;
+    }
+}
+
+std::string RefusalOfComponents(int components) {
+    return "it has " + std::to_string(components) +
+           " colour components; the game shows pictures of 1 (gray), 3 (colour) or 4 (CMYK)";
 }
 
 } // namespace
@@ -166,42 +190,61 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
     jpeg_decompress_struct& info = decoder.Info();
     decoder.Guard([&info] { jpeg_read_header(&info, TRUE); });
 
-    const bool gray = info.jpeg_color_space == JCS_GRAYSCALE;
-    const bool fourComponents =
-        info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    if (gray || (quantizeAll && !fourComponents)) {
+    // The output is asked for only where libjpeg can convert the file's colour space; any other
+    // file keeps the library's defaults, so that a fault in its data is what gets reported.
+    const TJpegKind kind = KindOf(info.jpeg_color_space);
+    if (kind == TJpegKind::Gray || (quantizeAll && kind == TJpegKind::Color)) {
         // The quantiser's colour table holds red, green, blue; it is reordered below.
-        if (!gray)
+        if (kind == TJpegKind::Color)
             info.out_color_space = JCS_RGB;
         info.quantize_colors = TRUE;
         info.desired_number_of_colors = kQuantizedColors;
-    } else if (fourComponents) {
+    } else if (kind == TJpegKind::Cmyk) {
         // libjpeg delivers four-component files only as CMYK; they are converted row by row.
         // Its quantisers take no CMYK, so such a file stays at 24 bits even on a low-colour
         // display.
         info.out_color_space = JCS_CMYK;
-    } else {
+    } else if (kind == TJpegKind::Color) {
         // Rows come out in the image's own order and go straight into its rows.
         info.out_color_space = JCS_EXT_BGR;
     }
     const bool quantized = info.quantize_colors;
 
-    // The picture is allocated before the decoder sets up its own buffers, so a picture the game
-    // refuses to hold costs nothing; an exception from here on still destroys the decoder.
+    // A picture the game refuses to hold costs nothing: the refusal comes before the decoder sets
+    // up its buffers.
     decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
+    const std::string refusal = PictureSizeRefusal(info.output_width, info.output_height);
+    if (!refusal.empty())
+        throw EPictureTooLarge(refusal);
+
+    // The picture is allocated only once the decoder has started: a file whose tables or scans
+    // fail it then costs no more than the decoder itself. Its pages are taken as they are
+    // written. An exception from here on still destroys the decoder.
+    decoder.Guard([&info] { jpeg_start_decompress(&info); });
+
+    if (kind == TJpegKind::Other) {
+        // Decoded to the end all the same, so that a fault in the data is reported as such.
+        std::vector<JSAMPLE> scratch(size_t(info.output_width) * size_t(info.output_components));
+        decoder.Guard([&] {
+            JSAMPROW row = scratch.data();
+            while (info.output_scanline < info.output_height)
+                jpeg_read_scanlines(&info, &row, 1);
+            jpeg_finish_decompress(&info);
+        });
+        throw EPictureRefused(RefusalOfComponents(info.num_components));
+    }
+
     TFastDIB picture;
     picture.SetSize(int(info.output_width), int(info.output_height), quantized ? 8 : 24);
-    std::vector<JSAMPLE> cmykRow(fourComponents ? size_t(info.output_width) * 4 : 0);
-
-    decoder.Guard([&info] { jpeg_start_decompress(&info); });
-    const bool adobeInverted = info.saw_Adobe_marker;
+    const bool cmyk = kind == TJpegKind::Cmyk;
+    std::vector<JSAMPLE> cmykRow(cmyk ? size_t(info.output_width) * 4 : 0);
     decoder.Guard([&] {
         while (info.output_scanline < info.output_height) {
             uint8_t* target = picture.Scanline(int(info.output_scanline));
-            JSAMPROW row = fourComponents ? cmykRow.data() : target;
+            JSAMPROW row = cmyk ? cmykRow.data() : target;
             jpeg_read_scanlines(&info, &row, 1);
-            if (fourComponents)
-                CmykToBgr(cmykRow.data(), target, info.output_width, adobeInverted);
+            if (cmyk)
+                CmykToBgr(cmykRow.data(), target, info.output_width);
         }
     });
 

@@ -11,13 +11,18 @@
 // - a colour file becomes 24 bits per pixel, blue-green-red;
 // - a grayscale file is quantised by libjpeg's one-pass quantiser (Floyd-Steinberg) to 236 gray
 //   levels and becomes 8 bits per pixel with those levels as its colour table;
-// - a four-component (CMYK or YCCK) file becomes 24-bit colour;
+// - a four-component (CMYK or YCCK) file becomes 24-bit colour, its components taken as inverted
+//   and each channel rounded;
+// - a file of any other number of components is decoded with libjpeg's defaults and then refused
+//   with EPictureRefused, unless its data fails the decoder first;
 // - with quantizeAll (a display of 8 bits per pixel or fewer) every file is quantised to 236
 //   colours into 8 bits per pixel (two-pass quantiser for colour files), except four-component
 //   files, which libjpeg's quantisers cannot take and which stay at 24 bits.
 // Decoder warnings are ignored, so a file cut short still decodes. A decoder error raises
 // EQdrError "JPEG error #N" with N the message code of libjpeg's interface-61 error table; dib is
-// then left as it was. An empty buffer is "JPEG error #41".
+// then left as it was. An empty buffer is "JPEG error #41". A picture above MaxDibPixels() raises
+// EPictureTooLarge before the decoder allocates anything for it; the picture itself is allocated
+// only once the decoder has started.
 void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll);
 
 // The number that libjpeg's interface-61 (release 6a) error table gives the message of the

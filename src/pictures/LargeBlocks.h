@@ -9,5 +9,8 @@
 // A block of size bytes, freed with std::free; nullptr when there is no memory. Its content is
 // undefined.
 uint8_t* AllocateBlock(size_t size);
-// The same, every byte zero.
+// A block of size bytes, every byte zero, freed with FreeZeroedBlock and the same size; nullptr
+// when there is no memory. A large block is mapped fresh from the system in whole huge pages and
+// never cleared (it is zero already), so that its pages cost memory only once they are written.
 uint8_t* AllocateZeroedBlock(size_t size);
+void FreeZeroedBlock(uint8_t* block, size_t size);

@@ -304,8 +304,10 @@ void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
     try {
         ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay());
     } catch (const EPictureTooLarge& e) {
-        // The decoder's own errors keep their numbered form; the game's limit names the file.
+        // The decoder's own errors keep their numbered form; the game's refusals name the file.
         throw EPictureTooLarge(PictureReadError(fileName, e.what()));
+    } catch (const EPictureRefused& e) {
+        throw EPictureRefused(PictureReadError(fileName, e.what()));
     }
 }
 

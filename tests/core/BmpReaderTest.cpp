@@ -288,6 +288,56 @@ std::vector<TDecodeCase> DecodeCases() {
     cases.push_back(
         Direct("Bits32Masks565", WithMasks(Fixture(40, 3, 2, 32), kMask565), k565, 32, k565Colors));
 
+    {
+        // Channels read from their masks' places, wherever those lie.
+        const TRows topRed = {{0xFF000000, 0x00000FF0, 0x00FF0000},
+                              {0x12345678, 0x00000000, 0xFFFFFFFF}};
+        cases.push_back(Direct(
+            "Bits32MasksRedTopByte",
+            WithMasks(Fixture(40, 3, 2, 32), {0xFF000000, 0x00000FF0, 0x00FF0000}), topRed, 32,
+            {RGBColor(255, 0, 0), RGBColor(0, 255, 0), RGBColor(0, 0, 255),
+             RGBColor(0x12, 0x67, 0x34), RGBColor(0, 0, 0), RGBColor(255, 255, 255)}));
+        const TRows xbgr = {{0x000000, 0xFFFFFF, 0x0000FF}, {0x00FF00, 0xFF0000, 0x563412}};
+        cases.push_back(Direct("Bits32MasksXbgr",
+                               WithMasks(Fixture(124, 3, -2, 32), {0x0000FF, 0x00FF00, 0xFF0000}),
+                               xbgr, 32, AsRgb(kRgb24)));
+        // No red channel: red is 0, not full.
+        cases.push_back(
+            Direct("Bits32MaskRedAbsent", WithMasks(Fixture(40, 3, 2, 32), {0, 0x00FF00, 0x0000FF}),
+                   kRgb24, 32,
+                   {RGBColor(0, 0, 0), RGBColor(0, 255, 255), RGBColor(0, 0, 0),
+                    RGBColor(0, 255, 0), RGBColor(0, 0, 255), RGBColor(0, 0x34, 0x56)}));
+        // Red in the lowest two bits, green above it, blue in bit 5: 2-3-1.
+        cases.push_back(With16(
+            Direct("Bits16Masks231", WithMasks(Fixture(40, 3, 2, 16), {0x0003, 0x001C, 0x0020}),
+                   {{0x0000, 0x003F, 0x0003}, {0x001C, 0x0020, 0x0016}}, 16,
+                   {RGBColor(63, 31, 127), RGBColor(255, 255, 255), RGBColor(255, 31, 127),
+                    RGBColor(63, 255, 127), RGBColor(63, 31, 255), RGBColor(191, 191, 127)}),
+            2, 3, 1));
+        // Blue in the top three bits, a green of ten bits, red lowest: 3-10-3.
+        cases.push_back(With16(
+            Direct("Bits16Masks3103", WithMasks(Fixture(40, 3, 2, 16), {0x0007, 0x1FF8, 0xE000}),
+                   {{0x0000, 0xFFFF, 0x0007}, {0x1FF8, 0xE000, 0x4805}}, 16,
+                   {RGBColor(31, 0, 31), RGBColor(255, 255, 255), RGBColor(255, 0, 31),
+                    RGBColor(31, 255, 31), RGBColor(31, 0, 255), RGBColor(191, 64, 95)}),
+            3, 10, 3));
+        // 9-2-4 above one bit of alpha in the lowest place; the alpha bit is not a colour.
+        cases.push_back(
+            With16(Direct("Bits16Masks924AlphaLow",
+                          WithMasks(Fixture(40, 3, 2, 16), {0xFF80, 0x0060, 0x001E}),
+                          {{0x0001, 0xFFFF, 0xFF80}, {0x0060, 0x001E, 0x8043}}, 16,
+                          {RGBColor(0, 63, 15), RGBColor(255, 255, 255), RGBColor(255, 63, 15),
+                           RGBColor(0, 255, 15), RGBColor(0, 63, 255), RGBColor(128, 191, 31)}),
+                   9, 2, 4));
+        // No blue channel: blue is 0, not full.
+        cases.push_back(
+            With16(Direct("Bits16MaskBlueAbsent",
+                          WithMasks(Fixture(40, 3, 2, 16), {0xF800, 0x07E0, 0}), k565, 16,
+                          {RGBColor(7, 3, 0), RGBColor(255, 255, 0), RGBColor(255, 3, 0),
+                           RGBColor(7, 255, 0), RGBColor(7, 3, 0), RGBColor(7, 7, 0)}),
+                   5, 6, 0));
+    }
+
     cases.push_back(RunLength("Rle8", 6, 4, 8, kRle8Stream, kRle8Picture));
     cases.push_back(RunLength("Rle4", 7, 3, 4, kRle4Stream, kRle4Picture));
     cases.push_back(RunLength("Rle8PastLastRow", 2, 2, 8, kRle8PastEnd, {{2, 2}, {1, 1}}));
@@ -414,6 +464,18 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> file, size_t size) {
     return file;
 }
 
+// An OS/2 bitmap array of one bitmap: the array's own 14-byte header ("BA", its size, the offset
+// of the next array header, the screen size it was made for) in front of the bitmap file.
+std::vector<uint8_t> BitmapArray(const std::vector<uint8_t>& bitmap) {
+    std::vector<uint8_t> file = {'B', 'A'};
+    AppendLe32(file, 14);
+    AppendLe32(file, 0);
+    AppendLe16(file, 640);
+    AppendLe16(file, 480);
+    file.insert(file.end(), bitmap.begin(), bitmap.end());
+    return file;
+}
+
 std::vector<TRejectCase> RejectCases() {
     const std::vector<uint8_t> rgb = Valid(Fixture(40, 3, 2, 24), kRgb24);
     const std::vector<uint8_t> idx8 = Valid(Fixture(40, 3, 2, 8), kIndex8);
@@ -480,6 +542,20 @@ std::vector<TRejectCase> RejectCases() {
         {"MasksCut", Cut(masked16, 54 + 11), "masks are cut short"},
         {"Masks16TooWide", Valid(WithMasks(Fixture(40, 3, 2, 16), {0x3F0000, 0xFC00, 0x3F}), k565),
          "do not fit"},
+        {"Masks16OutsideThePixel",
+         Valid(WithMasks(Fixture(40, 3, 2, 16), {0x1F0000, 0x03E0, 0x001F}), k565), "do not fit"},
+        {"MasksOverlap", Valid(WithMasks(Fixture(40, 3, 2, 16), {0xF800, 0x0FC0, 0x001F}), k565),
+         "overlap"},
+        {"MaskNotOneRun", Valid(WithMasks(Fixture(40, 3, 2, 16), {0xF400, 0x03E0, 0x001F}), k565),
+         "red channel mask 0000f400 is not one run of bits"},
+        {"Mask32NotOneRun",
+         Valid(WithMasks(Fixture(124, 3, 2, 32), {0xFF0000, 0x00FF00, 0x0000F1}), kRgb24),
+         "blue channel mask 000000f1 is not one run of bits"},
+        {"EmbeddedJpeg", Patched16(Patched32(rgb, kBmpCompressionAt, 4), kBmpBitCountAt, 0),
+         "the bitmap holds an embedded JPEG picture"},
+        {"EmbeddedPng", Patched16(Patched32(rgb, kBmpCompressionAt, 5), kBmpBitCountAt, 0),
+         "the bitmap holds an embedded PNG picture"},
+        {"BitmapArray", BitmapArray(rgb), "it is an OS/2 bitmap array"},
         {"Masks32TooWide",
          Valid(WithMasks(Fixture(124, 3, 2, 32), {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), kRgb24),
          "do not fit"},

@@ -9,8 +9,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+// A sanitizer's allocator and shadow memory change what memory costs; the measurements below are
+// made on plain builds only.
+#if defined(__SANITIZE_ADDRESS__)
+#define QDR_PLAIN_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QDR_PLAIN_MEMORY 0
+#endif
+#endif
+#ifndef QDR_PLAIN_MEMORY
+#define QDR_PLAIN_MEMORY 1
+#endif
 
 namespace {
 
@@ -48,6 +67,47 @@ std::string LoadError(const std::string& file) {
         return e.what();
     }
     return "(loaded)";
+}
+
+// A field of /proc/self/status in KiB, or -1.
+long StatusKib(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string name = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, name.size(), name) == 0)
+            return std::stol(line.substr(name.size()));
+    return -1;
+}
+
+// How far the resident size of a fresh child process rises above its start while fn runs, in
+// KiB; -1 when it cannot be measured. The child resets its high-water mark first, so that only
+// fn counts.
+long ChildGrowthKib(const std::function<void()>& fn) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        long growth = -1;
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5" << std::flush;
+        if (clear) {
+            const long start = StatusKib("VmRSS");
+            fn();
+            growth = StatusKib("VmHWM") - start;
+        }
+        (void)!write(channel[1], &growth, sizeof growth);
+        _exit(0);
+    }
+    close(channel[1]);
+    long growth = -1;
+    if (child < 0 || read(channel[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return growth;
 }
 
 } // namespace
@@ -93,6 +153,52 @@ TEST(PictureLimits, ALyingJpegWithinTheBoundDecodesWhatItHas) {
     LoadPicture(dir.Write("liar.jpg", JpegClaiming(3000, 2000)), dib);
     EXPECT_EQ(dib.Width(), 3000);
     EXPECT_EQ(dib.Height(), 2000);
+}
+
+TEST(PictureLimits, TinyFilesClaimingHugePicturesCostNoMoreThanTheDecoder) {
+    if (!QDR_PLAIN_MEMORY)
+        GTEST_SKIP() << "memory is measured on plain builds";
+    TTempDir dir;
+    struct TCase {
+        const char* Name;
+        std::vector<uint8_t> File;
+        const char* Error;
+    };
+    // The files fail while the decoder starts; a picture allocated and cleared before that would
+    // cost 300 and 70 MB.
+    const TCase cases[] = {
+        {"wide", ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable), "JPEG error #51"},
+        {"deep", ClaimingJpeg(3617, 6450, 4, TJpegFault::BadScanLength), "JPEG error #9"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = dir.Write(std::string(c.Name) + ".jpg", c.File);
+        ASSERT_EQ(LoadError(file), c.Error);
+        ASSERT_FALSE(DecodeWithPlainLibjpeg(c.File));
+        const long decoder = ChildGrowthKib([&c] { DecodeWithPlainLibjpeg(c.File); });
+        const long load = ChildGrowthKib([&file] { LoadError(file); });
+        if (decoder < 0 || load < 0)
+            GTEST_SKIP() << "the peak resident size cannot be reset here";
+        // A quarter more than the decoder, and 2 MiB for the allocator's own steps (one huge
+        // page).
+        EXPECT_LE(load, decoder * 5 / 4 + 2048) << "libjpeg alone: " << decoder << " KiB";
+    }
+}
+
+TEST(PictureLimits, AFreshPictureCostsMemoryOnlyWhereItIsWritten) {
+    if (!QDR_PLAIN_MEMORY)
+        GTEST_SKIP() << "memory is measured on plain builds";
+    // 192 MiB of pixels, black from the start, of which one row is written.
+    long growth = ChildGrowthKib([] {
+        TFastDIB dib;
+        dib.SetSize(8192, 8192, 24);
+        if (dib.Pixel(8191, 8191) != 0 || dib.Pixel(0, 4000) != 0)
+            _exit(1);
+        std::memset(dib.Scanline(100), 0x55, size_t(dib.BytesPerLine()));
+    });
+    if (growth < 0)
+        GTEST_SKIP() << "the peak resident size cannot be reset here";
+    EXPECT_LT(growth, 16 * 1024);
 }
 
 TEST(HostileFolder, OddEntriesAreListedOrSkippedAndNeverBreakLoading) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,14 @@ TJpegWriteOptions Options(bool progressive, bool grayscale, bool subsample420, b
     o.Subsample420 = subsample420;
     o.Cmyk = cmyk;
     return o;
+}
+
+// A file of n components of no named colour space.
+TBytes OtherComponentsJpeg(int n, bool progressive) {
+    TJpegWriteOptions o;
+    o.OtherComponents = n;
+    o.Progressive = progressive;
+    return SceneJpeg(o);
 }
 
 // Offset of the 0xFF of the first marker segment of this type before the scan data, or -1.
@@ -181,11 +190,10 @@ TBytes ExpectedBgrRow(const TRefPicture& ref, int y) {
             d[1] = s[1];
             d[2] = s[0];
         } else {
-            // Four components: inverted with Adobe's marker, plain without it.
-            for (int i = 0; i < 3; ++i) {
-                const unsigned ink = s[2 - i], k = s[3];
-                d[i] = uint8_t(ref.Adobe ? ink * k / 255 : (255 - ink) * (255 - k) / 255);
-            }
+            // Four components as djpeg writes them to a PPM file, with or without Adobe's
+            // marker: inverted components, c * k / 255 rounded to the nearest value.
+            for (int i = 0; i < 3; ++i)
+                d[i] = uint8_t(std::lround(double(s[2 - i]) * double(s[3]) / 255.0));
         }
     }
     return row;
@@ -345,6 +353,25 @@ const TErrorCase kErrorCases[] = {
      },
      40},
     {"ScanOfUnknownComponent", [](TBytes& b) { SetAt(b, 0xDA, 5, 0x09); }, 5},
+    // Files of other component counts keep libjpeg's defaults, so the data's own fault shows
+    // (asked for blue-green-red output, libjpeg would stop at the conversion instead).
+    {"TwoComponentsUndefinedQuantTable",
+     [](TBytes& b) {
+         b = OtherComponentsJpeg(2, false);
+         SetAt(b, 0xC0, 15, 3);
+     },
+     51},
+    {"EightComponentsBadProgression",
+     [](TBytes& b) {
+         b = OtherComponentsJpeg(8, true);
+         SetAt(b, 0xDA, 8, 5); // a DC scan that reaches into the AC coefficients
+     },
+     14},
+    // Tiny files claiming huge pictures fail while the decoder starts.
+    {"ClaimDeepProgressive",
+     [](TBytes& b) { b = ClaimingJpeg(3617, 64508, 4, TJpegFault::BadScanLength); }, 9},
+    {"ClaimWideBaseline",
+     [](TBytes& b) { b = ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable); }, 51},
 };
 
 class JpegReaderErrors : public testing::TestWithParam<TErrorCase> {};
@@ -493,6 +520,12 @@ const TFailureCase kFailureCases[] = {
          b.push_back(JPEG_EOI);
      },
      "JPEG error #28"},
+    // Fine for the decoder, but no colours the game can show.
+    {"TwoComponents", [](TBytes& b) { b = OtherComponentsJpeg(2, false); },
+     "it has 2 colour components; the game shows pictures of 1 (gray), 3 (colour) or 4 (CMYK)"},
+    {"ClaimWideBaseline",
+     [](TBytes& b) { b = ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable); },
+     "JPEG error #51"},
     // Fine for the decoder, too large for the game to hold.
     {"PictureTooLarge",
      [](TBytes& b) {

@@ -109,6 +109,13 @@ TEST_F(LoadPictureTest, FailuresNameTheirCauseAndKeepThePicture) {
     Dir.MakeFolder("folder.jpg");
     Dir.MakeFolder("folder.bmp");
     ASSERT_EQ(mkfifo((Dir / "pipe.jpg").c_str(), 0600), 0);
+    TJpegWriteOptions twoComponents;
+    twoComponents.OtherComponents = 2;
+    Dir.Write("two.jpg", EncodeJpeg(Quarters(16, 8), twoComponents));
+    std::vector<uint8_t> array = {'B', 'A', 40, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 3};
+    const std::vector<uint8_t> bitmap = EncodeBmp(Quarters(4, 2));
+    array.insert(array.end(), bitmap.begin(), bitmap.end());
+    Dir.Write("array.bmp", array);
     struct TCase {
         std::string Name;
         std::string Message; // exact, or the start of the message when it ends in "*"
@@ -122,6 +129,12 @@ TEST_F(LoadPictureTest, FailuresNameTheirCauseAndKeepThePicture) {
         {"missing.bmp", "Cannot open file " + (Dir / "missing.bmp")},
         {"folder.bmp", "Cannot open file " + (Dir / "folder.bmp")},
         {"empty.bmp", "The picture " + (Dir / "empty.bmp") + " cannot be read: *"},
+        {"two.jpg", "The picture " + (Dir / "two.jpg") +
+                        " cannot be read: it has 2 colour components; the game shows pictures of 1 "
+                        "(gray), 3 (colour) or 4 (CMYK)"},
+        {"array.bmp", "The picture " + (Dir / "array.bmp") +
+                          " cannot be read: it is an OS/2 bitmap array, which holds several "
+                          "bitmaps; only single bitmaps are supported"},
     };
     for (const TCase& c : cases) {
         TFastDIB dib = Loaded(5, 4);

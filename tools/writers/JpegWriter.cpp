@@ -133,7 +133,12 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
     if (dib.Bpp() != 24 && dib.Bpp() != 32)
         throw std::invalid_argument("EncodeJpeg needs an image of 24 or 32 bits per pixel");
     const int pixelBytes = dib.Bpp() / 8;
-    const int components = options.Cmyk ? 4 : options.Grayscale ? 1 : 3;
+    const bool other = options.OtherComponents != 0;
+    const int components = other               ? options.OtherComponents
+                           : options.Cmyk      ? 4
+                           : options.Grayscale ? 1
+                                               : 3;
+    const bool convert = options.Grayscale || options.Cmyk || other;
 
     std::vector<uint8_t> bytes;
     TJpegCompressor compressor(bytes);
@@ -141,19 +146,20 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
     jpeg_compress_struct& info = compressor.Info();
     info.image_width = JDIMENSION(dib.Width());
     info.image_height = JDIMENSION(dib.Height());
-    info.input_components = options.Grayscale || options.Cmyk ? components : pixelBytes;
-    info.in_color_space = options.Cmyk        ? JCS_CMYK
+    info.input_components = convert ? components : pixelBytes;
+    info.in_color_space = other               ? JCS_UNKNOWN
+                          : options.Cmyk      ? JCS_CMYK
                           : options.Grayscale ? JCS_GRAYSCALE
                           : pixelBytes == 4   ? JCS_EXT_BGRX
                                               : JCS_EXT_BGR;
-    compressor.Guard([&info, &options] {
+    compressor.Guard([&info, &options, other] {
         jpeg_set_defaults(&info);
         jpeg_set_quality(&info, options.Quality, TRUE);
         if (options.Cmyk) {
             jpeg_set_colorspace(&info, JCS_CMYK);
             info.write_Adobe_marker = TRUE;
         }
-        if (!options.Subsample420 && !options.Grayscale && !options.Cmyk) {
+        if (!options.Subsample420 && !options.Grayscale && !options.Cmyk && !other) {
             info.comp_info[0].h_samp_factor = 1;
             info.comp_info[0].v_samp_factor = 1;
         }
@@ -163,8 +169,7 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
     });
 
     // Gray and CMYK rows are converted first; colour rows go to the compressor as they are.
-    std::vector<uint8_t> converted(
-        options.Grayscale || options.Cmyk ? size_t(dib.Width()) * size_t(components) : 0);
+    std::vector<uint8_t> converted(convert ? size_t(dib.Width()) * size_t(components) : 0);
     for (int y = 0; y < dib.Height(); ++y) {
         const uint8_t* source = dib.Scanline(y);
         JSAMPROW row = const_cast<uint8_t*>(source); // read only by the compressor
@@ -175,6 +180,12 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
         } else if (options.Cmyk) {
             for (int x = 0; x < dib.Width(); ++x)
                 BgrToInvertedCmyk(source + size_t(x) * pixelBytes, &converted[size_t(x) * 4]);
+            row = converted.data();
+        } else if (other) {
+            for (int x = 0; x < dib.Width(); ++x)
+                for (int i = 0; i < components; ++i)
+                    converted[size_t(x) * size_t(components) + size_t(i)] =
+                        source[size_t(x) * pixelBytes + size_t(i % 3)];
             row = converted.data();
         }
         compressor.Guard([&info, &row] { jpeg_write_scanlines(&info, &row, 1); });
