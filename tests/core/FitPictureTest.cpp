@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // A one-column picture given top row first.
@@ -167,4 +171,85 @@ TEST(DrawPreview, AFailedFitLeavesTheSurfaceAsItWas) {
     EXPECT_THROW(DrawPreview(surface, dib, clQdrWindow), EQdrError);
     EXPECT_EQ(surface.Pixel(74, 55), clRed);
     EXPECT_EQ(dib.Height(), 1000);
+}
+
+namespace {
+
+// The resampling rule written out plainly, pixel by pixel, on the stored bytes: the weights of
+// the two rows are 65536 - fy and fy + 1, the right column of each gets (weight x fx) div 65536
+// and the left one the rest.
+TFastDIB PlainResample(const TFastDIB& src, int width, int height) {
+    TFastDIB dst;
+    dst.SetSize(width, height, src.Bpp());
+    const int bytes = src.Bpp() / 8;
+    const int64_t sw = src.Width(), sh = src.Height();
+    const int64_t stepX = ((sw - 1) * 65536) / width, stepY = ((sh - 1) * 65536) / height;
+    for (int64_t j = 0; j < height; ++j) {
+        const int64_t y = j * stepY;
+        const int64_t y0 = y >> 16, y1 = std::min<int64_t>(y0 + 1, sh - 1);
+        const uint32_t below = 65536 - uint32_t(y & 0xFFFF), above = uint32_t(y & 0xFFFF) + 1;
+        for (int64_t i = 0; i < width; ++i) {
+            const int64_t x = i * stepX;
+            const int64_t x0 = x >> 16, x1 = std::min<int64_t>(x0 + 1, sw - 1);
+            const uint32_t fx = uint32_t(x & 0xFFFF);
+            const uint32_t belowRight = below * fx / 65536, aboveRight = above * fx / 65536;
+            for (int k = 0; k < bytes; ++k) {
+                const auto at = [&](int64_t col, int64_t row) {
+                    return uint32_t(src.Scanline(int(sh - 1 - row))[col * bytes + k]);
+                };
+                const uint32_t sum = at(x0, y0) * (below - belowRight) + at(x1, y0) * belowRight +
+                                     at(x0, y1) * (above - aboveRight) + at(x1, y1) * aboveRight;
+                dst.Scanline(int(height - 1 - j))[i * bytes + k] = uint8_t(sum >> 16);
+            }
+        }
+    }
+    return dst;
+}
+
+} // namespace
+
+TEST(Resample, EverySizeAndDepthFollowsThePlainRule) {
+    struct TCase {
+        int SrcW, SrcH;
+    };
+    // Sources of one row or one column, widths with and without row padding at 24 bits (a row of
+    // 4 pixels ends exactly at its last byte), narrow and wide.
+    const TCase sources[] = {{1, 1}, {1, 6}, {6, 1},  {2, 3},  {4, 5},
+                             {5, 2}, {8, 3}, {17, 4}, {40, 3}, {301, 2}};
+    // Destination widths around every multiple of 8 up to 33 (tails of 0 to 7 columns), and
+    // larger ones, so that each source is both enlarged and shrunk.
+    std::vector<int> widths;
+    for (int w = 1; w <= 33; ++w)
+        widths.push_back(w);
+    widths.insert(widths.end(), {63, 64, 65, 150, 301, 602});
+    uint32_t seed = 12345;
+    for (int bpp : {24, 32})
+        for (const TCase& c : sources) {
+            TFastDIB src;
+            src.SetSize(c.SrcW, c.SrcH, bpp);
+            for (int y = 0; y < c.SrcH; ++y)
+                for (int b = 0; b < src.BytesPerLine(); ++b) {
+                    seed = seed * 1103515245u + 12345u;
+                    src.Scanline(y)[b] = uint8_t(seed >> 16);
+                }
+            for (int dw : widths)
+                for (int dh : {1, 2, 7}) {
+                    const TFastDIB expected = PlainResample(src, dw, dh);
+                    TFastDIB dst = Solid(dw, dh, bpp, clRed);
+                    for (int y = 0; y < dh; ++y) // row padding, which must stay untouched
+                        std::fill(dst.Scanline(y) + dw * (bpp / 8),
+                                  dst.Scanline(y) + dst.BytesPerLine(), uint8_t(0xA5));
+                    Resample(src, dst);
+                    for (int y = 0; y < dh; ++y) {
+                        ASSERT_EQ(std::memcmp(dst.Scanline(y), expected.Scanline(y),
+                                              size_t(dw) * (bpp / 8)),
+                                  0)
+                            << bpp << " bits, " << c.SrcW << "x" << c.SrcH << " to " << dw << "x"
+                            << dh << ", row " << y;
+                        for (int b = dw * (bpp / 8); b < dst.BytesPerLine(); ++b)
+                            ASSERT_EQ(dst.Scanline(y)[b], 0xA5)
+                                << bpp << " bits, " << dw << " wide";
+                    }
+                }
+        }
 }
