@@ -111,16 +111,8 @@ void TBoardView::DrawBoard(bool markWrongCells) {
 }
 
 TRect TBoardView::CellRect(TCellId cell, uint8_t gap, bool addOrigin) const {
-    TRect r;
-    r.Left = CellCol(cell) * (gap + FCellWidth);
-    r.Top = CellRow(cell) * (gap + FCellHeight);
-    if (addOrigin) {
-        r.Left += FBoardRect.Left;
-        r.Top += FBoardRect.Top;
-    }
-    r.Right = r.Left + FCellWidth;
-    r.Bottom = r.Top + FCellHeight;
-    return r;
+    return GridCellRect(cell, FCellWidth, FCellHeight, gap + FCellWidth, gap + FCellHeight,
+                        addOrigin ? FBoardRect.Left : 0, addOrigin ? FBoardRect.Top : 0);
 }
 
 TCellId TBoardView::CellAtPoint(int x, int y) const {

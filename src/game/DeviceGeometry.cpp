@@ -45,17 +45,21 @@ TDeviceGeometry::TDeviceGeometry(const TLogicalBoard& board, double ratio)
     FLineWidth = std::max(1, DeviceLength(1, r));
 }
 
-TRect TDeviceGeometry::CellRect(TCellId cell, bool onBoard) const {
+TRect GridCellRect(TCellId cell, int cellWidth, int cellHeight, int stepX, int stepY, int left,
+                   int top) {
     TRect r;
-    r.Left = CellCol(cell) * (FCellWidth + (onBoard ? FGapX : 0));
-    r.Top = CellRow(cell) * (FCellHeight + (onBoard ? FGapY : 0));
-    if (onBoard) {
-        r.Left += FBoardRect.Left;
-        r.Top += FBoardRect.Top;
-    }
-    r.Right = r.Left + FCellWidth;
-    r.Bottom = r.Top + FCellHeight;
+    r.Left = left + CellCol(cell) * stepX;
+    r.Top = top + CellRow(cell) * stepY;
+    r.Right = r.Left + cellWidth;
+    r.Bottom = r.Top + cellHeight;
     return r;
+}
+
+TRect TDeviceGeometry::CellRect(TCellId cell, bool onBoard) const {
+    if (!onBoard)
+        return GridCellRect(cell, FCellWidth, FCellHeight, FCellWidth, FCellHeight, 0, 0);
+    return GridCellRect(cell, FCellWidth, FCellHeight, FCellWidth + FGapX, FCellHeight + FGapY,
+                        FBoardRect.Left, FBoardRect.Top);
 }
 
 TPoint TDeviceGeometry::DragPosition(int x, int y) const {

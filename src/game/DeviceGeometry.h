@@ -9,6 +9,11 @@
 #include "core/Types.h"
 #include "game/Board.h"
 
+// A cell of a grid whose first cell has its top-left corner at (left, top), the cells following
+// each other by stepX and stepY pixels.
+TRect GridCellRect(TCellId cell, int cellWidth, int cellHeight, int stepX, int stepY, int left,
+                   int top);
+
 // What a layout of the board found, in logical pixels.
 struct TLogicalBoard {
     int AreaWidth = 0;
