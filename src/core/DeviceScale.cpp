@@ -26,11 +26,6 @@ int DeviceExtent(int logical, double ratio) {
     return IsWhole(d) ? int(d) : int(std::ceil(d)) + 1;
 }
 
-TRect DeviceCover(const TRect& logical, double ratio) {
-    return {int(std::floor(logical.Left * ratio)), int(std::floor(logical.Top * ratio)),
-            int(std::ceil(logical.Right * ratio)), int(std::ceil(logical.Bottom * ratio))};
-}
-
 TRect LogicalCover(const TRect& device, double ratio) {
     if (device.Width() <= 0 || device.Height() <= 0)
         return {};

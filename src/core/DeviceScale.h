@@ -16,8 +16,6 @@ int DeviceLength(int logical, double ratio);
 // when n × r is not whole, since the window system may place the start half a pixel off.
 int DeviceExtent(int logical, double ratio);
 
-// Where the logical rectangle lies in device pixels: the smallest device rectangle holding it.
-TRect DeviceCover(const TRect& logical, double ratio);
 // The smallest logical rectangle whose device pixels hold the device rectangle, with one device
 // pixel to spare on each side when r is not whole.
 TRect LogicalCover(const TRect& device, double ratio);

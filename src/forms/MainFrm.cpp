@@ -124,11 +124,7 @@ void TMainForm::CreateControls() {
     PnlMenu = Place(new TBevelPanel(this), 826, 8, 173, 613);
     PnlPreview = Place(new TBevelPanel(PnlMenu, TBevel::Raised, TBevel::Lowered), 10, 8, 152, 115);
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
-    const double previewRatio = ImgPreview->ScreenRatio();
-    FPreviewSurface.SetSize(DeviceExtent(kPreviewWidth, previewRatio),
-                            DeviceExtent(kPreviewHeight, previewRatio), 32);
-    FPreviewSurface.Fill(clBtnFace);
-    ImgPreview->SetSurface(&FPreviewSurface, previewRatio);
+    ImgPreview->ShowFilled(FPreviewSurface, clBtnFace);
 
     BtnNGameFrm = MakeButton(PnlMenu, QStringLiteral("Новая Игра"), 8, 131, 158, 25);
 
@@ -367,9 +363,7 @@ void TMainForm::ShowPreview(TPreparedPreview& preview) {
     if (preview.Error)
         std::rethrow_exception(preview.Error);
     FPreviewDib.Swap(preview.Picture);
-    DrawPreviewSurface(FPreviewSurface, preview.Area, FPreviewDib, clQdrWindow);
-    ImgPreview->SetSurface(&FPreviewSurface, preview.Area.Ratio);
-    ImgPreview->update();
+    ImgPreview->ShowPreview(FPreviewSurface, preview.Area, FPreviewDib, clQdrWindow);
 }
 
 void TMainForm::LayoutBoard() {

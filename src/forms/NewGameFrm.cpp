@@ -78,7 +78,7 @@ void TNewGameForm::CreateControls() {
     PnlPreview =
         Place(new TBevelPanel(GrBoxPreview, TBevel::Raised, TBevel::Lowered), 14, 20, 152, 115);
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
-    ShowEmptyPreview();
+    ImgPreview->ShowFilled(FPreviewSurface, clBtnFace);
 
     GrBoxSelImage =
         Place(new TGroupBox(QStringLiteral("Выберите картинку"), this), 8, 160, 180, 225);
@@ -202,23 +202,12 @@ void TNewGameForm::LstBoxFilesClick() {
         LoadPicture(file, FPreviewDib);
         const TDeviceArea area = ImgPreview->ShownArea();
         FitPreview(FPreviewDib, area, FPreviewDib);
-        DrawPreviewSurface(FPreviewSurface, area, FPreviewDib, clBtnFace);
-        ImgPreview->SetSurface(&FPreviewSurface, area.Ratio);
-        ImgPreview->update();
+        ImgPreview->ShowPreview(FPreviewSurface, area, FPreviewDib, clBtnFace);
         BtnNewGame->setEnabled(true);
     } catch (...) {
         BtnNewGame->setEnabled(false);
         throw;
     }
-}
-
-void TNewGameForm::ShowEmptyPreview() {
-    const double ratio = ImgPreview->ScreenRatio();
-    FPreviewSurface.SetSize(DeviceExtent(kPreviewWidth, ratio), DeviceExtent(kPreviewHeight, ratio),
-                            32);
-    FPreviewSurface.Fill(clBtnFace);
-    ImgPreview->SetSurface(&FPreviewSurface, ratio);
-    ImgPreview->update();
 }
 
 void TNewGameForm::ImgPreviewRatioChange() {

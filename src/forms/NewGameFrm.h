@@ -67,8 +67,6 @@ class TNewGameForm : public TModalForm {
     void FillFileList();
     // Selects a row from code; unlike the player's choice it raises nothing.
     void SelectRow(int row);
-    // The preview without a picture, at the preview's ratio.
-    void ShowEmptyPreview();
     // Draws the preview again at a new screen ratio.
     void ImgPreviewRatioChange();
 

@@ -89,8 +89,8 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
     // A piece carried while the layout changes goes on from its own cell, which shows white
     // from the next move on.
     if (FDragPiece) {
-        FDeviceDrag = TPoint{FDevice.CellRect(FDragPiece->Cell(), true).Left,
-                             FDevice.CellRect(FDragPiece->Cell(), true).Top};
+        const TRect own = FDevice.CellRect(FDragPiece->Cell(), true);
+        FDeviceDrag = TPoint{own.Left, own.Top};
         FDragDib.Fill(clWhite);
     }
 }

@@ -393,11 +393,6 @@ void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight) {
     ResamplePicture(dib, w, h, dib);
 }
 
-void DrawPreview(TFastDIB& surface, TFastDIB& picture, TColor background) {
-    FitPicture(picture, surface.Width(), surface.Height());
-    DrawCentred(surface, surface.Width(), surface.Height(), picture, background);
-}
-
 void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& preview) {
     int w = 0, h = 0;
     FittedSize(picture.Width(), picture.Height(), area.Width, area.Height, w, h);

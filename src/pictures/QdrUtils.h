@@ -96,10 +96,6 @@ void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight);
 // rule of FitPicture; src and dst may be one image. dst is unchanged after an error.
 void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst);
 
-// The preview drawing: picture is fitted into the surface and drawn centred (truncated halves) on
-// the surface filled with background.
-void DrawPreview(TFastDIB& surface, TFastDIB& picture, TColor background);
-
 // The preview of picture for a preview area: the size FitPicture gives it in the area's logical
 // size (with its errors), times the ratio and within the area's device size, resampled from
 // picture itself. At a ratio of 1 it is what FitPicture makes of a copy of picture.

@@ -139,6 +139,18 @@ TEST(Resample, BottomRowAndLeftColumnAreExact) {
         }
 }
 
+namespace {
+
+// The preview as the windows draw it on a screen of ratio 1: the picture fitted to the 148 x 111
+// preview in place, then drawn centred on the background.
+void DrawPreview(TFastDIB& surface, TFastDIB& picture, TColor background) {
+    const TDeviceArea area = DeviceArea(148, 111, 1.0);
+    FitPreview(picture, area, picture);
+    DrawPreviewSurface(surface, area, picture, background);
+}
+
+} // namespace
+
 TEST(DrawPreview, PictureCentredOnTheWindowColour) {
     struct TCase {
         int W, H; // picture before the fit

@@ -41,14 +41,27 @@ void TImageControl::RescaleSurface(TFastDIB& surface) {
     const double ratio = ScreenRatio();
     if (ratio == FRatio)
         return;
-    const int w = DeviceExtent(width(), ratio), h = DeviceExtent(height(), ratio);
     if (surface.IsEmpty() || surface.Bpp() != 32) {
-        surface.SetSize(w, h, 32);
-        surface.Fill(clBtnFace);
-    } else {
-        ResamplePicture(surface, w, h, surface);
+        ShowFilled(surface, clBtnFace);
+        return;
     }
+    ResamplePicture(surface, DeviceExtent(width(), ratio), DeviceExtent(height(), ratio), surface);
     SetSurface(&surface, ratio);
+    update();
+}
+
+void TImageControl::ShowFilled(TFastDIB& surface, TColor color) {
+    const double ratio = ScreenRatio();
+    surface.SetSize(DeviceExtent(width(), ratio), DeviceExtent(height(), ratio), 32);
+    surface.Fill(color);
+    SetSurface(&surface, ratio);
+    update();
+}
+
+void TImageControl::ShowPreview(TFastDIB& surface, const TDeviceArea& area, const TFastDIB& preview,
+                                TColor background) {
+    DrawPreviewSurface(surface, area, preview, background);
+    SetSurface(&surface, area.Ratio);
     update();
 }
 

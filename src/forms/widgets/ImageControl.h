@@ -33,6 +33,11 @@ class TImageControl : public QWidget {
     // Brings surface, the raster shown, to the screen's ratio with its content rescaled, so that
     // it stands in until its owner draws it anew (or when that fails).
     void RescaleSurface(TFastDIB& surface);
+    // Shows surface, sized to cover the control at the screen's ratio and filled with color.
+    void ShowFilled(TFastDIB& surface, TColor color);
+    // Shows surface with a preview (from FitPreview for area) drawn centred on background.
+    void ShowPreview(TFastDIB& surface, const TDeviceArea& area, const TFastDIB& preview,
+                     TColor background);
     // Shows the given part of the surface now, before the next event is handled.
     void RepaintNow(const QRect& r) { repaint(r); }
 
