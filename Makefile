@@ -3,7 +3,7 @@
 
 BUILD_DIR ?= build
 JOBS      ?= $(shell nproc)
-PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev \
+PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev liblcms2-dev \
              libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra \
              fonts-liberation2 strace desktop-file-utils appstream librsvg2-bin \
              weston qt6-wayland

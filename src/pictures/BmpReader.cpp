@@ -1,6 +1,7 @@
 #include "pictures/BmpReader.h"
 
 #include "core/QdrError.h"
+#include "pictures/ColorProfile.h"
 
 #include <algorithm>
 #include <bitset>
@@ -85,7 +86,28 @@ struct TBmpLayout {
     size_t DataAvailable = 0;
     // The run-length-coded data's length as the file size field gives it.
     uint64_t CodedLength = 0;
+    // A colour profile embedded in the file (124-byte header), or none (size 0).
+    size_t ProfileOffset = 0;
+    size_t ProfileSize = 0;
 };
+
+// The colour space field of the 124-byte header that says a profile is embedded ("MBED").
+constexpr uint32_t kProfileEmbedded = 0x4D424544;
+
+// Where the 124-byte header's embedded profile lies in the file, if it lies wholly inside it.
+// The profile's offset counts from the start of the information header. A profile that leaves
+// the file is ignored like a missing one: the picture itself is still whole.
+void FindEmbeddedProfile(const uint8_t* data, size_t size, TBmpLayout& l) {
+    const uint8_t* info = data + kFileHeaderSize;
+    if (Get32(info + 56) != kProfileEmbedded)
+        return;
+    const uint64_t offset = uint64_t(kFileHeaderSize) + Get32(info + 112);
+    const uint64_t length = Get32(info + 116);
+    if (length == 0 || offset > size || length > size - offset)
+        return;
+    l.ProfileOffset = size_t(offset);
+    l.ProfileSize = size_t(length);
+}
 
 TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     if (size < kFileHeaderSize + 4)
@@ -200,6 +222,8 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     l.DataAvailable = size - dataOffset;
     const uint32_t fileSize = Get32(data + 2);
     l.CodedLength = fileSize > dataOffset ? fileSize - dataOffset : 0;
+    if (infoSize == 124)
+        FindEmbeddedProfile(data, size, l);
     return l;
 }
 
@@ -350,5 +374,15 @@ void ReadBmp(const uint8_t* data, size_t size, TFastDIB& dib) {
         ReadRunLength(pixels, size_t(std::min<uint64_t>(l.CodedLength, l.DataAvailable)), l, image);
     else
         ReadUncompressed(pixels, l, image);
+    if (l.ProfileSize > 0) {
+        // A colour table is converted at once; other pixels when they are fitted to be shown.
+        const TProfilePixels layout = l.Bpp == 32 ? TProfilePixels::Bgrx : TProfilePixels::Bgr;
+        std::shared_ptr<const TColorConversion> conversion =
+            TColorConversion::FromIcc(data + l.ProfileOffset, l.ProfileSize, layout);
+        if (conversion && l.Bpp <= 8)
+            conversion->ConvertTable(image.Colors());
+        else
+            image.SetPendingColors(std::move(conversion));
+    }
     dib.Swap(image);
 }

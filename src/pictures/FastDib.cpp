@@ -320,6 +320,7 @@ void TFastDIB::SetSize(int width, int height, int bpp) {
     FBpp = bpp;
     FBytesPerLine = int(bytesPerLine);
     FRedBits = FGreenBits = FBlueBits = 5;
+    FPendingColors.reset();
 }
 
 void TFastDIB::SetBitFields(int redBits, int greenBits, int blueBits) {
@@ -391,6 +392,7 @@ void TFastDIB::CopyFrom(const TFastDIB& src) {
         std::memcpy(copy.Bits(), src.Bits(), src.SizeImage());
     copy.FColors = src.FColors;
     copy.SetBitFields(src.FRedBits, src.FGreenBits, src.FBlueBits);
+    copy.FPendingColors = src.FPendingColors;
     Swap(copy);
 }
 
@@ -433,6 +435,7 @@ void TFastDIB::ConvertTo24() {
             }
         }
     }
+    out.FPendingColors = FPendingColors;
     Swap(out);
 }
 
@@ -446,6 +449,7 @@ void TFastDIB::Swap(TFastDIB& other) noexcept {
     std::swap(FBlueBits, other.FBlueBits);
     std::swap(FBits, other.FBits);
     std::swap(FColors, other.FColors);
+    std::swap(FPendingColors, other.FPendingColors);
     std::swap(FSerial, other.FSerial);
 }
 

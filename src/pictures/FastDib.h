@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class TColorConversion;
+
 struct TRGBQuad {
     uint8_t Blue = 0;
     uint8_t Green = 0;
@@ -98,6 +100,15 @@ class TFastDIB {
 
     void Swap(TFastDIB& other) noexcept;
 
+    // The conversion to sRGB that the pixels still wait for: set by a reader for a picture whose
+    // file carries a colour profile, kept by copies, swaps, resampling and ConvertTo24, and run by
+    // ConvertToScreenColors on the pictures that are shown. Empty for pixels in sRGB; new pixels
+    // (SetSize to another size or depth) start without one.
+    const std::shared_ptr<const TColorConversion>& PendingColors() const { return FPendingColors; }
+    void SetPendingColors(std::shared_ptr<const TColorConversion> conversion) {
+        FPendingColors = std::move(conversion);
+    }
+
     // A number no other pixel memory had: it changes whenever the image gets new pixels memory
     // (a new size or depth, a load, a copy, a swap) and stays while pixels are drawn into it.
     uint64_t Serial() const { return FSerial; }
@@ -112,6 +123,7 @@ class TFastDIB {
     int FBlueBits = 5;
     std::unique_ptr<uint8_t, TDibBitsDeleter> FBits;
     std::vector<TRGBQuad> FColors;
+    std::shared_ptr<const TColorConversion> FPendingColors;
     uint64_t FSerial = 0;
 };
 

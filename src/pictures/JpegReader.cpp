@@ -1,10 +1,16 @@
 #include "pictures/JpegReader.h"
 
 #include "core/QdrError.h"
+#include "pictures/ColorProfile.h"
+#include "pictures/ExifOrientation.h"
+#include "pictures/UprightRows.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared before it, and jerror.h needs jpeglib.h.
@@ -177,6 +183,20 @@ TJpegKind KindOf(J_COLOR_SPACE space) {
     }
 }
 
+// The orientation of the first Exif segment among the saved APP1 markers.
+TOrientation OrientationOf(const jpeg_decompress_struct& info) {
+    static const char kExif[] = "Exif";
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof kExif &&
+            std::memcmp(m->data, kExif, sizeof kExif) == 0)
+            return ExifOrientation(m->data, m->data_length);
+    return TOrientation::Upright;
+}
+
+struct TFreeIcc {
+    void operator()(JOCTET* p) const { std::free(p); }
+};
+
 std::string RefusalOfComponents(int components) {
     return "it has " + std::to_string(components) +
            " colour components; the game shows pictures of 1 (gray), 3 (colour) or 4 (CMYK)";
@@ -188,7 +208,13 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
     TJpegDecompressor decoder(data, size);
     decoder.Create();
     jpeg_decompress_struct& info = decoder.Info();
-    decoder.Guard([&info] { jpeg_read_header(&info, TRUE); });
+    // Exif (APP1) and ICC profile (APP2) segments are kept for what they say about showing the
+    // pixels; every other segment is skipped as before.
+    decoder.Guard([&info] {
+        jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
+        jpeg_read_header(&info, TRUE);
+    });
 
     // The output is asked for only where libjpeg can convert the file's colour space; any other
     // file keeps the library's defaults, so that a fault in its data is what gets reported.
@@ -234,17 +260,44 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
         throw EPictureRefused(RefusalOfComponents(info.num_components));
     }
 
+    // The colour profile, joined from its chunks by libjpeg; one that is damaged, does not match
+    // the file's colours or describes sRGB gives no conversion. Gray levels and quantised colours
+    // are converted in their colour table, four-component rows as they are decoded, and the
+    // pixels of a colour picture once it is fitted to be shown.
+    std::shared_ptr<const TColorConversion> conversion;
+    JOCTET* iccBytes = nullptr;
+    unsigned int iccSize = 0;
+    decoder.Guard([&] { jpeg_read_icc_profile(&info, &iccBytes, &iccSize); });
+    const std::unique_ptr<JOCTET, TFreeIcc> icc(iccBytes);
+    if (icc) {
+        const TProfilePixels pixels = kind == TJpegKind::Gray   ? TProfilePixels::Gray
+                                      : kind == TJpegKind::Cmyk ? TProfilePixels::InvertedCmyk
+                                                                : TProfilePixels::Bgr;
+        conversion = TColorConversion::FromIcc(icc.get(), iccSize, pixels);
+    }
+
+    // The rows land in their upright places as they are decoded.
+    const TOrientation orientation = OrientationOf(info);
+    const int storedWidth = int(info.output_width), storedHeight = int(info.output_height);
+    int width = 0, height = 0;
+    UprightSize(orientation, storedWidth, storedHeight, width, height);
     TFastDIB picture;
-    picture.SetSize(int(info.output_width), int(info.output_height), quantized ? 8 : 24);
+    picture.SetSize(width, height, quantized ? 8 : 24);
+    TUprightRows upright(picture, orientation, storedWidth, storedHeight);
     const bool cmyk = kind == TJpegKind::Cmyk;
-    std::vector<JSAMPLE> cmykRow(cmyk ? size_t(info.output_width) * 4 : 0);
+    std::vector<JSAMPLE> cmykRow(cmyk ? size_t(storedWidth) * 4 : 0);
+    const TColorConversion* rowConversion = cmyk ? conversion.get() : nullptr;
     decoder.Guard([&] {
         while (info.output_scanline < info.output_height) {
-            uint8_t* target = picture.Scanline(int(info.output_scanline));
+            const int y = int(info.output_scanline);
+            uint8_t* target = upright.Row(y);
             JSAMPROW row = cmyk ? cmykRow.data() : target;
-            jpeg_read_scanlines(&info, &row, 1);
-            if (cmyk)
+            const JDIMENSION read = jpeg_read_scanlines(&info, &row, 1);
+            if (cmyk && rowConversion)
+                rowConversion->Convert(cmykRow.data(), target, size_t(storedWidth));
+            else if (cmyk)
                 CmykToBgr(cmykRow.data(), target, info.output_width);
+            upright.RowsWritten(y + int(read));
         }
     });
 
@@ -263,6 +316,10 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
                 q.Blue = info.colormap[2][i];
             }
         }
+        if (conversion)
+            conversion->ConvertTable(colors);
+    } else if (conversion && !cmyk) {
+        picture.SetPendingColors(conversion);
     }
     decoder.Guard([&info] { jpeg_finish_decompress(&info); });
     dib.Swap(picture);

@@ -2,6 +2,7 @@
 
 #include "core/QdrError.h"
 #include "pictures/BmpReader.h"
+#include "pictures/ColorProfile.h"
 #include "pictures/JpegReader.h"
 #include "pictures/LargeBlocks.h"
 
@@ -378,7 +379,11 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst) 
         } else {
             sized.SetSize(width, height, src.Bpp());
             Resample(src, sized);
+            sized.SetPendingColors(src.PendingColors());
         }
+        // A picture is resampled to be shown: its colours are brought to the screen's on the
+        // fewer pixels.
+        ConvertToScreenColors(sized);
         dst.Swap(sized);
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
@@ -388,8 +393,10 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst) 
 void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight) {
     int w = 0, h = 0;
     FittedSize(dib.Width(), dib.Height(), maxWidth, maxHeight, w, h);
-    if (w == dib.Width() && h == dib.Height())
+    if (w == dib.Width() && h == dib.Height()) {
+        ConvertToScreenColors(dib);
         return;
+    }
     ResamplePicture(dib, w, h, dib);
 }
 

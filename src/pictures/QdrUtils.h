@@ -76,7 +76,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 
 // Reads a BMP, DIB or JPEG file, chosen by the extension, into dib and brings it to at least 24
 // bits per pixel. Other extensions read nothing. Raises EQdrError on failure; dib is then as it
-// was.
+// was. A JPEG photo comes out upright as its Exif orientation says. A picture whose file carries
+// a colour profile other than sRGB keeps its pixels in the profile's colours, with the pending
+// conversion that fitting and resampling run on the pictures that are shown (a colour table is
+// converted at once).
 void LoadPicture(const std::string& fileName, TFastDIB& dib);
 // The JPEG branch of LoadPicture (image first).
 void LoadJpegPicture(TFastDIB& dib, const std::string& fileName);
@@ -89,11 +92,14 @@ void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedW
 // Shrinks dib in place, keeping its proportions, until it fits maxWidth x maxHeight; never
 // enlarges it. Raises "Division by zero" when a side would become 0, "Invalid floating point
 // operation" for a 0 x 0 image and "Floating point division by zero" for an image with one side 0;
-// dib is unchanged then.
+// dib is unchanged then. A picture whose colours still wait for the conversion of its file's
+// colour profile leaves in sRGB (the pixels of a picture that fits already are converted in
+// place).
 void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight);
 
 // dst := src resampled to width x height (a copy when the size is the same), by the bilinear
-// rule of FitPicture; src and dst may be one image. dst is unchanged after an error.
+// rule of FitPicture; src and dst may be one image. dst is unchanged after an error. dst is in
+// sRGB: a pending colour conversion of src is run on it.
 void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst);
 
 // The preview of picture for a preview area: the size FitPicture gives it in the area's logical

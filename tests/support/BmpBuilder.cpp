@@ -57,6 +57,14 @@ std::vector<uint8_t> BuildBmp(const TBmpFixture& fixture) {
     out.resize(out.size() + fixture.Gap, 0xEE);
     PatchLe32(out, kBmpDataOffsetAt, uint32_t(out.size()));
     out.insert(out.end(), fixture.Pixels.begin(), fixture.Pixels.end());
+    if (!fixture.Profile.empty()) {
+        if (fixture.InfoSize != 124)
+            throw std::invalid_argument("BuildBmp: only the 124-byte header embeds a profile");
+        PatchLe32(out, kBmpColorSpaceAt, 0x4D424544); // "MBED"
+        PatchLe32(out, kBmpProfileDataAt, uint32_t(out.size() - 14));
+        PatchLe32(out, kBmpProfileSizeAt, uint32_t(fixture.Profile.size()));
+        out.insert(out.end(), fixture.Profile.begin(), fixture.Profile.end());
+    }
     PatchLe32(out, kBmpFileSizeAt, uint32_t(out.size()));
     return out;
 }

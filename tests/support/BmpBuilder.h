@@ -44,7 +44,15 @@ struct TBmpFixture {
     size_t Gap = 0;
     // The pixel area exactly as it lies in the file.
     std::vector<uint8_t> Pixels;
+    // With the 124-byte header: an ICC profile embedded behind the pixels.
+    std::vector<uint8_t> Profile;
 };
+
+// In the 124-byte header: the colour space type and where the embedded profile lies (its offset
+// counts from the start of the information header).
+inline constexpr size_t kBmpColorSpaceAt = 14 + 56;
+inline constexpr size_t kBmpProfileDataAt = 14 + 112;
+inline constexpr size_t kBmpProfileSizeAt = 14 + 116;
 
 // The whole file, with its size and data offset filled in.
 std::vector<uint8_t> BuildBmp(const TBmpFixture& fixture);

@@ -167,6 +167,26 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
             jpeg_simple_progression(&info);
         jpeg_start_compress(&info, TRUE);
     });
+    if (options.ExifOrientation != 0) {
+        const std::vector<uint8_t> exif =
+            ExifSegment(options.ExifOrientation, options.ExifBigEndian);
+        compressor.Guard([&info, &exif] {
+            jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
+        });
+    }
+    const int chunks = std::max(1, options.IccChunks);
+    const size_t profileSize = options.IccProfile.size();
+    for (int i = 0; i < chunks && profileSize > 0; ++i) {
+        const size_t from = profileSize * size_t(i) / size_t(chunks);
+        const size_t to = profileSize * size_t(i + 1) / size_t(chunks);
+        const std::vector<uint8_t> segment =
+            IccSegment(i + 1, chunks,
+                       std::vector<uint8_t>(options.IccProfile.begin() + long(from),
+                                            options.IccProfile.begin() + long(to)));
+        compressor.Guard([&info, &segment] {
+            jpeg_write_marker(&info, JPEG_APP0 + 2, segment.data(), unsigned(segment.size()));
+        });
+    }
 
     // Gray and CMYK rows are converted first; colour rows go to the compressor as they are.
     std::vector<uint8_t> converted(convert ? size_t(dib.Width()) * size_t(components) : 0);
@@ -192,4 +212,66 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
     }
     compressor.Guard([&info] { jpeg_finish_compress(&info); });
     return bytes;
+}
+
+std::vector<uint8_t> ExifSegment(int orientation, bool bigEndian) {
+    std::vector<uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
+    auto put16 = [&](uint32_t v) {
+        if (bigEndian)
+            out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
+        else
+            out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
+    };
+    auto put32 = [&](uint32_t v) {
+        if (bigEndian) {
+            put16(v >> 16);
+            put16(v & 0xFFFF);
+        } else {
+            put16(v & 0xFFFF);
+            put16(v >> 16);
+        }
+    };
+    static const char kMaker[] = "Phone";
+    constexpr uint32_t kEntries = 2;
+    const uint32_t makerAt = 8 + 2 + kEntries * 12 + 4;
+    out.insert(out.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'}
+                                    : std::initializer_list<uint8_t>{'I', 'I'});
+    put16(42);
+    put32(8);
+    put16(kEntries);
+    // Make: ASCII, held behind the directory.
+    put16(0x010F);
+    put16(2);
+    put32(sizeof kMaker);
+    put32(makerAt);
+    // Orientation: one SHORT in the first half of the value field.
+    put16(0x0112);
+    put16(3);
+    put32(1);
+    put16(uint32_t(orientation));
+    put16(0);
+    put32(0); // no next directory
+    out.insert(out.end(), kMaker, kMaker + sizeof kMaker);
+    return out;
+}
+
+std::vector<uint8_t> IccSegment(int number, int count, const std::vector<uint8_t>& part) {
+    static const char kIccName[] = "ICC_PROFILE";
+    std::vector<uint8_t> out(kIccName, kIccName + sizeof kIccName);
+    out.push_back(uint8_t(number));
+    out.push_back(uint8_t(count));
+    out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+std::vector<uint8_t> InsertJpegSegment(const std::vector<uint8_t>& jpeg, uint8_t marker,
+                                       const std::vector<uint8_t>& payload) {
+    if (jpeg.size() < 2 || payload.size() + 2 > 0xFFFF)
+        throw std::invalid_argument("InsertJpegSegment needs a JPEG file and a payload that fits");
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    const size_t length = payload.size() + 2;
+    out.insert(out.end(), {0xFF, marker, uint8_t(length >> 8), uint8_t(length)});
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
 }

@@ -20,7 +20,29 @@ struct TJpegWriteOptions {
     // When not 0: this many components (2, or 5 to 10) of no named colour space, the picture's
     // blue, green and red taken in turn.
     int OtherComponents = 0;
+    // When not 0: an Exif segment (APP1) whose first directory holds this orientation value,
+    // in Motorola (big-endian) or Intel byte order.
+    int ExifOrientation = 0;
+    bool ExifBigEndian = false;
+    // When not empty: this ICC profile in APP2 "ICC_PROFILE" segments, split into IccChunks
+    // chunks of nearly equal size (numbered 1 to IccChunks, written in that order).
+    std::vector<uint8_t> IccProfile;
+    int IccChunks = 1;
 };
+
+// The payload of an Exif APP1 segment ("Exif\0\0", a TIFF header, a first directory with the
+// camera maker's name and the orientation tag, then the name itself).
+std::vector<uint8_t> ExifSegment(int orientation, bool bigEndian);
+// Where ExifSegment puts the first directory's entry count and the orientation entry.
+inline constexpr size_t kExifDirectoryAt = 6 + 8;
+inline constexpr size_t kExifOrientationEntryAt = kExifDirectoryAt + 2 + 12;
+
+// The payload of chunk number of count of an APP2 ICC segment holding part.
+std::vector<uint8_t> IccSegment(int number, int count, const std::vector<uint8_t>& part);
+
+// jpeg with one more segment (marker 0xE0 + n for APPn) right behind its start-of-image marker.
+std::vector<uint8_t> InsertJpegSegment(const std::vector<uint8_t>& jpeg, uint8_t marker,
+                                       const std::vector<uint8_t>& payload);
 
 // Compresses a 24- or 32-bit image with libjpeg.
 std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& options = {});

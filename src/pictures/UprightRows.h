@@ -1,0 +1,46 @@
+#pragma once
+// Turning a decoded picture upright while it is decoded: the decoder writes its rows, top to
+// bottom as stored, where this says, and they land in their upright places in the picture.
+
+#include "pictures/ExifOrientation.h"
+#include "pictures/FastDib.h"
+
+#include <cstdint>
+#include <vector>
+
+class TUprightRows {
+  public:
+    // upright is the picture to fill, of 8 or 24 bits per pixel, already sized to the upright
+    // form of a storedWidth x storedHeight picture (sides swapped where the orientation says).
+    TUprightRows(TFastDIB& upright, TOrientation orientation, int storedWidth, int storedHeight);
+    TUprightRows(const TUprightRows&) = delete;
+    TUprightRows& operator=(const TUprightRows&) = delete;
+
+    // Where stored row y is to be written: the upright row itself where a row stays a row in
+    // the same order of pixels, otherwise a row of a band of stored rows.
+    uint8_t* Row(int y);
+    // Stored rows up to end (exclusive) have been written; a full band, or the last one, is
+    // then placed upright.
+    void RowsWritten(int end);
+
+  private:
+    void PlaceBand(int first, int count);
+
+    TFastDIB& FUpright;
+    TOrientation FOrientation;
+    int FWidth;
+    int FHeight;
+    int FPixelBytes;
+    // Stored rows gathered before they are placed, and the first of them.
+    int FBandRows = 0;
+    size_t FBandStride = 0;
+    std::vector<uint8_t> FBand;
+    int FBandFirst = 0;
+};
+
+// The upright size of a width x height stored picture.
+inline void UprightSize(TOrientation o, int width, int height, int& uprightWidth,
+                        int& uprightHeight) {
+    uprightWidth = SwapsSides(o) ? height : width;
+    uprightHeight = SwapsSides(o) ? width : height;
+}

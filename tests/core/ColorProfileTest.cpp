@@ -1,0 +1,322 @@
+// Pictures whose files carry an ICC colour profile are shown in sRGB: the pictures made to be
+// shown (fitted, resampled, previews) hold LittleCMS's conversion of the file's colours.
+
+#include "pictures/ColorProfile.h"
+#include "pictures/JpegReader.h"
+#include "pictures/QdrUtils.h"
+#include "support/BmpBuilder.h"
+#include "support/TempDir.h"
+#include "writers/IccProfiles.h"
+#include "writers/PictureWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// Flat patches of 16 x 16 pixels, whole blocks of the JPEG coder, so that a patch's middle
+// decodes to one colour.
+const TColor kPatches[] = {RGBColor(200, 40, 30),   RGBColor(30, 180, 60),
+                           RGBColor(40, 60, 210),   RGBColor(230, 220, 90),
+                           RGBColor(128, 128, 128), RGBColor(250, 250, 250)};
+constexpr int kPatch = 16;
+constexpr int kPatchCount = int(sizeof kPatches / sizeof kPatches[0]);
+
+TFastDIB Patches() {
+    TFastDIB dib;
+    dib.SetSize(kPatch * kPatchCount, kPatch, 24);
+    for (int i = 0; i < kPatchCount; ++i)
+        for (int y = 0; y < kPatch; ++y)
+            for (int x = 0; x < kPatch; ++x)
+                dib.SetPixel(i * kPatch + x, y, kPatches[i]);
+    return dib;
+}
+
+TBytes PatchesJpeg(const TBytes& profile, int chunks = 1, bool grayscale = false,
+                   bool cmyk = false) {
+    TJpegWriteOptions options;
+    options.Quality = 100;
+    options.Subsample420 = false;
+    options.Grayscale = grayscale;
+    options.Cmyk = cmyk;
+    options.IccProfile = profile;
+    options.IccChunks = chunks;
+    return EncodeJpeg(Patches(), options);
+}
+
+TPoint PatchMiddle(int i) {
+    return {i * kPatch + kPatch / 2, kPatch / 2};
+}
+
+// LittleCMS's own conversion of one colour from a profile to sRGB, made here without the game's
+// code.
+TColor LcmsConversion(const TBytes& profile, const uint8_t* in, cmsUInt32Number inFormat) {
+    cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t = cmsCreateTransform(source, inFormat, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    uint8_t out[3] = {0, 0, 0};
+    if (t)
+        cmsDoTransform(t, in, out, 1);
+    if (t)
+        cmsDeleteTransform(t);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(source);
+    return RGBColor(out[0], out[1], out[2]);
+}
+
+TColor LcmsRgb(const TBytes& profile, TColor c) {
+    const uint8_t in[3] = {ColorRed(c), ColorGreen(c), ColorBlue(c)};
+    return LcmsConversion(profile, in, TYPE_RGB_8);
+}
+
+int Distance(TColor a, TColor b) {
+    return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
+                     std::abs(ColorBlue(a) - ColorBlue(b))});
+}
+
+std::string Text(TColor c) {
+    return "(" + std::to_string(ColorRed(c)) + ", " + std::to_string(ColorGreen(c)) + ", " +
+           std::to_string(ColorBlue(c)) + ")";
+}
+
+TFastDIB Read(const TBytes& file) {
+    TFastDIB dib;
+    ReadJpeg(file.data(), file.size(), dib, false);
+    dib.ConvertTo24();
+    return dib;
+}
+
+// The picture as the board shows it at scale 1: fitted into a box it fits already.
+TFastDIB Shown(TFastDIB dib) {
+    FitPicture(dib, 10000, 10000);
+    return dib;
+}
+
+bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Bpp() != b.Bpp())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+    return true;
+}
+
+// Every patch of shown is the file's own colour (from the untagged file) converted by profile,
+// within two levels.
+void ExpectConverted(const TFastDIB& shown, const TFastDIB& untagged, const TBytes& profile) {
+    for (int i = 0; i < kPatchCount; ++i) {
+        const TPoint p = PatchMiddle(i);
+        const TColor want = LcmsRgb(profile, untagged.Pixel(p.X, p.Y));
+        const TColor got = shown.Pixel(p.X * shown.Width() / untagged.Width(),
+                                       p.Y * shown.Height() / untagged.Height());
+        EXPECT_LE(Distance(got, want), 2)
+            << "patch " << i << ": " << Text(got) << " against " << Text(want);
+    }
+}
+
+} // namespace
+
+TEST(ColorProfileTest, AnAdobeRgbPhotoIsShownInItsColours) {
+    const TBytes adobe = AdobeRgbProfile();
+    const TFastDIB untagged = Read(PatchesJpeg({}));
+    const TFastDIB loaded = Read(PatchesJpeg(adobe));
+    // Loading keeps the file's values; the pictures made to be shown are converted.
+    EXPECT_TRUE(SamePixels(loaded, untagged));
+    ASSERT_TRUE(loaded.PendingColors());
+    SCOPED_TRACE("fitted in place");
+    ExpectConverted(Shown(Read(PatchesJpeg(adobe))), untagged, adobe);
+    {
+        SCOPED_TRACE("resampled, as the board above scale 1 and the previews are");
+        TFastDIB resampled;
+        ResamplePicture(loaded, loaded.Width() / 2, loaded.Height() / 2, resampled);
+        EXPECT_FALSE(resampled.PendingColors());
+        ExpectConverted(resampled, untagged, adobe);
+    }
+    {
+        SCOPED_TRACE("fitted smaller");
+        TFastDIB fitted;
+        fitted.CopyFrom(loaded);
+        FitPicture(fitted, loaded.Width() / 2, loaded.Height());
+        ExpectConverted(fitted, untagged, adobe);
+        // Fitting again does not convert twice.
+        const TFastDIB once = [&] {
+            TFastDIB copy;
+            copy.CopyFrom(fitted);
+            return copy;
+        }();
+        FitPicture(fitted, loaded.Width() / 2, loaded.Height());
+        EXPECT_TRUE(SamePixels(fitted, once));
+    }
+}
+
+TEST(ColorProfileTest, AProfileThatSwapsRedAndGreenShowsRedAsGreen) {
+    const TFastDIB shown = Shown(Read(PatchesJpeg(SwappedRedGreenProfile())));
+    const TPoint red = PatchMiddle(0);
+    const TColor c = shown.Pixel(red.X, red.Y);
+    EXPECT_GT(ColorGreen(c), 150) << Text(c);
+    EXPECT_LT(ColorRed(c), 90) << Text(c);
+}
+
+TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
+    const TBytes adobe = AdobeRgbProfile();
+    const TFastDIB untagged = Read(PatchesJpeg({}));
+    const TFastDIB oneChunk = Shown(Read(PatchesJpeg(adobe)));
+    TBytes broken = adobe;
+    for (size_t i = 128; i < broken.size(); i += 3)
+        broken[i] = uint8_t(broken[i] * 7 + 1);
+    const TBytes plain = PatchesJpeg({});
+    auto chunk = [&](int number, int count) {
+        const size_t from = adobe.size() * size_t(number - 1) / size_t(count);
+        const size_t to = adobe.size() * size_t(number) / size_t(count);
+        return IccSegment(number, count,
+                          TBytes(adobe.begin() + long(from), adobe.begin() + long(to)));
+    };
+    // Segments go in behind the start of the file, so the last one inserted comes first.
+    auto withChunks = [&](std::initializer_list<std::pair<int, int>> chunks) {
+        TBytes file = plain;
+        for (auto it = std::rbegin(chunks); it != std::rend(chunks); ++it)
+            file = InsertJpegSegment(file, 0xE2, chunk(it->first, it->second));
+        return file;
+    };
+    struct TCase {
+        const char* Name;
+        TBytes File;
+        bool Converted;
+    };
+    const TCase cases[] = {
+        {"three chunks in order", PatchesJpeg(adobe, 3), true},
+        {"three chunks out of order", withChunks({{2, 3}, {3, 3}, {1, 3}}), true},
+        {"the middle chunk missing", withChunks({{1, 3}, {3, 3}}), false},
+        {"a chunk twice", withChunks({{1, 2}, {1, 2}, {2, 2}}), false},
+        {"a profile cut short", PatchesJpeg(TBytes(adobe.begin(), adobe.begin() + 200)), false},
+        {"a damaged profile", PatchesJpeg(broken), false},
+        {"bytes that are no profile", PatchesJpeg(TBytes(600, 0x5A)), false},
+        {"a gray profile on colour pixels", PatchesJpeg(GrayGammaProfile(1.0)), false},
+        {"sRGB", PatchesJpeg(SrgbProfile()), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFastDIB loaded;
+        ASSERT_NO_THROW(loaded = Read(c.File));
+        EXPECT_EQ(bool(loaded.PendingColors()), c.Converted);
+        // Ignored profiles leave every pixel as in the file without one.
+        EXPECT_TRUE(SamePixels(Shown(std::move(loaded)), c.Converted ? oneChunk : untagged));
+    }
+}
+
+TEST(ColorProfileTest, GrayAndCmykFilesAreConvertedByTheirProfiles) {
+    {
+        SCOPED_TRACE("gray, linear");
+        const TBytes linear = GrayGammaProfile(1.0);
+        const TFastDIB untagged = Read(PatchesJpeg({}, 1, true));
+        const TFastDIB shown = Shown(Read(PatchesJpeg(linear, 1, true)));
+        for (int i = 0; i < kPatchCount; ++i) {
+            const TPoint p = PatchMiddle(i);
+            const uint8_t gray = ColorRed(untagged.Pixel(p.X, p.Y));
+            const TColor want = LcmsConversion(linear, &gray, TYPE_GRAY_8);
+            EXPECT_LE(Distance(shown.Pixel(p.X, p.Y), want), 2)
+                << "patch " << i << ": " << Text(shown.Pixel(p.X, p.Y)) << " against "
+                << Text(want);
+        }
+        // A linear gray of a middle level is far lighter in sRGB.
+        const TPoint mid = PatchMiddle(4);
+        EXPECT_GT(ColorRed(shown.Pixel(mid.X, mid.Y)), ColorRed(untagged.Pixel(mid.X, mid.Y)) + 30);
+    }
+    {
+        SCOPED_TRACE("CMYK");
+        const TBytes cmyk = DarkCmykProfile();
+        const TBytes file = PatchesJpeg(cmyk, 2, false, true);
+        const TFastDIB shown = Shown(Read(file));
+        // The decoded components as libjpeg gives them (stored inverted), through LittleCMS.
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, file.data(), (unsigned long)file.size());
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_CMYK;
+        jpeg_start_decompress(&info);
+        std::vector<uint8_t> row(size_t(info.output_width) * 4);
+        JSAMPROW rows[1] = {row.data()};
+        while (info.output_scanline <= unsigned(kPatch / 2))
+            jpeg_read_scanlines(&info, rows, 1);
+        jpeg_abort_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        for (int i = 0; i < kPatchCount; ++i) {
+            const TPoint p = PatchMiddle(i);
+            const TColor want = LcmsConversion(cmyk, &row[size_t(p.X) * 4], TYPE_CMYK_8_REV);
+            EXPECT_LE(Distance(shown.Pixel(p.X, p.Y), want), 2)
+                << "patch " << i << ": " << Text(shown.Pixel(p.X, p.Y)) << " against "
+                << Text(want);
+        }
+    }
+}
+
+TEST(ColorProfileTest, ABmpWithAnEmbeddedProfileIsShownInItsColours) {
+    const TBytes adobe = AdobeRgbProfile();
+    const TFastDIB patches = Patches();
+    std::vector<std::vector<uint32_t>> rows24, rows8;
+    std::vector<TRGBQuad> table;
+    for (int i = 0; i < kPatchCount; ++i) {
+        TRGBQuad q;
+        q.Red = ColorRed(kPatches[i]);
+        q.Green = ColorGreen(kPatches[i]);
+        q.Blue = ColorBlue(kPatches[i]);
+        table.push_back(q);
+    }
+    for (int y = 0; y < patches.Height(); ++y) {
+        rows24.emplace_back();
+        rows8.emplace_back();
+        for (int x = 0; x < patches.Width(); ++x) {
+            const TColor c = patches.Pixel(x, y);
+            rows24.back().push_back(uint32_t(ColorBlue(c)) | (uint32_t(ColorGreen(c)) << 8) |
+                                    (uint32_t(ColorRed(c)) << 16));
+            rows8.back().push_back(uint32_t(x / kPatch));
+        }
+    }
+    auto bmp = [&](int bpp, const TBytes& profile) {
+        TBmpFixture f;
+        f.InfoSize = 124;
+        f.Width = patches.Width();
+        f.Height = patches.Height();
+        f.Bpp = bpp;
+        f.Pixels = PackBmpRows(bpp == 8 ? rows8 : rows24, bpp);
+        if (bpp == 8)
+            f.Colors = table;
+        f.Profile = profile;
+        return BuildBmp(f);
+    };
+    TTempDir dir;
+    for (const int bpp : {24, 8}) {
+        SCOPED_TRACE(std::to_string(bpp) + " bits per pixel");
+        TFastDIB shown;
+        LoadPicture(dir.Write("adobe.bmp", bmp(bpp, adobe)), shown);
+        FitPicture(shown, 10000, 10000);
+        ExpectConverted(shown, patches, adobe);
+
+        // A profile said to lie past the end of the file is no profile: the picture is as
+        // without it.
+        TBytes outside = bmp(bpp, adobe);
+        PatchLe32(outside, kBmpProfileSizeAt, uint32_t(adobe.size() + 1));
+        TFastDIB plain;
+        LoadPicture(dir.Write("outside.bmp", outside), plain);
+        FitPicture(plain, 10000, 10000);
+        TFastDIB without;
+        LoadPicture(dir.Write("plain.bmp", bmp(bpp, {})), without);
+        EXPECT_TRUE(SamePixels(plain, without));
+    }
+}
