@@ -5,6 +5,7 @@
 #include "forms/HelpFrm.h"
 #include "forms/NewGameFrm.h"
 #include "forms/Screen.h"
+#include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
@@ -274,16 +275,20 @@ void TMainForm::StartupChoice() {
 
 void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t colCount,
                           uint8_t rowCount) {
-    LoadPicture(fileName, FPictureDib);
-    FPictureFile = fileName;
-    FBoard.Build(colCount, rowCount);
-    FBoard.ShufflePieces(percent);
-    // The file is read once: the preview is fitted from the picture at full size before the
-    // layout shrinks it, and shown (or its error raised) after the layout, as if read anew.
-    TPreparedPreview preview = PreparePreview(FPictureDib);
-    LayoutBoard();
-    ShowPreview(preview);
-    SetCheckedInCode(ChBoxShowCells, true, [this] { ChBoxShowCellsClick(); });
+    {
+        // From the read until the board is drawn with its gaps.
+        const TWaitCursor wait;
+        LoadPicture(fileName, FPictureDib);
+        FPictureFile = fileName;
+        FBoard.Build(colCount, rowCount);
+        FBoard.ShufflePieces(percent);
+        // The file is read once: the preview is fitted from the picture at full size before the
+        // layout shrinks it, and shown (or its error raised) after the layout, as if read anew.
+        TPreparedPreview preview = PreparePreview(FPictureDib);
+        LayoutBoard();
+        ShowPreview(preview);
+        SetCheckedInCode(ChBoxShowCells, true, [this] { ChBoxShowCellsClick(); });
+    }
     SetCheckedInCode(ChBoxShowIncrCells, false, [this] { ChBoxShowIncrCellsClick(); });
     EnableMoveControls(true);
     FStartTime = NowDateTime();
@@ -395,6 +400,7 @@ void TMainForm::AdoptScreenRatio() {
     if (FPictureFile.empty())
         return;
     // Board and preview are drawn anew from the picture at full size, read once for both.
+    const TWaitCursor wait;
     LoadPicture(FPictureFile, FPictureDib);
     TPreparedPreview preview = PreparePreview(FPictureDib);
     LayoutBoard();
@@ -500,6 +506,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
     repaint();
     if (FPictureFile.empty())
         return; // no game: nothing to read or lay out
+    const TWaitCursor wait;
     LoadPicture(FPictureFile, FPictureDib);
     LayoutBoard();
 }

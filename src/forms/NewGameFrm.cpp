@@ -2,6 +2,7 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
+#include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/GroupBox.h"
@@ -198,6 +199,7 @@ void TNewGameForm::LstBoxFilesClick() {
     if (row < 0)
         return;
     try {
+        const TWaitCursor wait;
         const std::string& file = PictureList()[row];
         LoadPicture(file, FPreviewDib);
         const TDeviceArea area = ImgPreview->ShownArea();

@@ -2,6 +2,7 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Screen.h"
+#include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "pictures/QdrUtils.h"
 
@@ -192,6 +193,7 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     const std::string file = path.toStdString();
     if (!path.isEmpty() && IsPictureFileName(file)) {
         try {
+            const TWaitCursor wait;
             LoadPicture(file, FPicture);
             FitPreview(FPicture, DeviceArea(kPreviewWidth, kPreviewHeight, FPreviewRatio),
                        FPicture);

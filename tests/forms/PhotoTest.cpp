@@ -1,0 +1,262 @@
+// A phone's photo as the player adds it: stored lying on its side with an orientation tag and a
+// wide-gamut colour profile. The board, the carried piece and all three previews show it upright
+// and in its colours. And the wait cursor shows while a picture is read, never behind an error
+// box. (ctest runs these once more at a scale of 2.)
+
+#include "MainFormFixture.h"
+
+#include "forms/NewGameFrm.h"
+#include "forms/widgets/OpenPictureDialog.h"
+#include "pictures/JpegReader.h"
+#include "pictures/QdrUtils.h"
+#include "writers/IccProfiles.h"
+#include "writers/PictureWriters.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTest>
+#include <QToolButton>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+// The photo as the camera saw it: 240 x 320, its upper half one colour and its lower half
+// another, in the profile's colours.
+constexpr int kWidth = 240, kHeight = 320;
+const TColor kUpper = RGBColor(200, 40, 30);
+const TColor kLower = RGBColor(30, 160, 70);
+
+// Stored a quarter turn back, as a phone held upright stores it: 320 x 240, the upper half on
+// the left. Orientation 6 turns it upright again.
+TFastDIB StoredPhoto() {
+    TFastDIB dib;
+    dib.SetSize(kHeight, kWidth, 24);
+    for (int y = 0; y < kWidth; ++y)
+        for (int x = 0; x < kHeight; ++x)
+            dib.SetPixel(x, y, x < kHeight / 2 ? kUpper : kLower);
+    return dib;
+}
+
+std::vector<uint8_t> PhoneJpeg(bool tagged) {
+    TJpegWriteOptions options;
+    options.Quality = 100;
+    options.Subsample420 = false;
+    if (tagged) {
+        options.ExifOrientation = 6;
+        options.IccProfile = DisplayP3Profile();
+    }
+    return EncodeJpeg(StoredPhoto(), options);
+}
+
+// LittleCMS's conversion to sRGB of the colour the file holds (decoded from the same pixels
+// without tag and profile) in the middle of each half.
+struct TExpected {
+    TColor Upper;
+    TColor Lower;
+};
+
+TExpected ExpectedColours() {
+    const std::vector<uint8_t> plain = PhoneJpeg(false);
+    TFastDIB decoded;
+    ReadJpeg(plain.data(), plain.size(), decoded, false);
+    const std::vector<uint8_t> p3 = DisplayP3Profile();
+    cmsHPROFILE source = cmsOpenProfileFromMem(p3.data(), cmsUInt32Number(p3.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t =
+        cmsCreateTransform(source, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    auto convert = [&](TColor c) {
+        const uint8_t in[3] = {ColorRed(c), ColorGreen(c), ColorBlue(c)};
+        uint8_t out[3];
+        cmsDoTransform(t, in, out, 1);
+        return RGBColor(out[0], out[1], out[2]);
+    };
+    const TExpected e{convert(decoded.Pixel(kHeight / 4, kWidth / 2)),
+                      convert(decoded.Pixel(3 * kHeight / 4, kWidth / 2))};
+    cmsDeleteTransform(t);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(source);
+    return e;
+}
+
+::testing::AssertionResult Near(TColor got, TColor want) {
+    const int d = std::max({std::abs(ColorRed(got) - ColorRed(want)),
+                            std::abs(ColorGreen(got) - ColorGreen(want)),
+                            std::abs(ColorBlue(got) - ColorBlue(want))});
+    if (d <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << int(ColorRed(got)) << ", " << int(ColorGreen(got)) << ", "
+           << int(ColorBlue(got)) << ") against (" << int(ColorRed(want)) << ", "
+           << int(ColorGreen(want)) << ", " << int(ColorBlue(want)) << ")";
+}
+
+TColor ToColor(QRgb rgb) {
+    return RGBColor(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
+}
+
+// A preview shows the upright photo centred: its upper half above the middle, its lower half
+// below it.
+void ExpectPreviewUpright(const std::function<TColor(double, double)>& at,
+                          const TExpected& expected) {
+    EXPECT_TRUE(Near(at(0.5, 0.25), expected.Upper)) << "upper half";
+    EXPECT_TRUE(Near(at(0.5, 0.75), expected.Lower)) << "lower half";
+}
+
+class PhotoTest : public ::testing::Test {
+  protected:
+    PhotoTest()
+        : Photo(Dir.Write("Телефон.jpg", PhoneJpeg(true))), Library({Photo}),
+          Expected(ExpectedColours()) {}
+
+    TTempDir Dir;
+    std::string Photo;
+    TPictureLibraryScope Library;
+    TRecordingDialogs Dialogs;
+    TExpected Expected;
+};
+
+// Records the cursor at every draw of the program's generator: the first game's picture is
+// chosen before it is read, and its pieces are shuffled between the read and the drawing.
+class TCursorRandom : public TRandomSource {
+  public:
+    TCursorRandom() { FPrevious = SetProgramRandom(this); }
+    ~TCursorRandom() override { SetProgramRandom(FPrevious); }
+    void Randomize() override {}
+    uint32_t Random(uint32_t n) override {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        Shapes.push_back(cursor ? int(cursor->shape()) : -1);
+        return std::uniform_int_distribution<uint32_t>(0, n - 1)(FEngine);
+    }
+    std::vector<int> Shapes;
+
+  private:
+    TRandomSource* FPrevious = nullptr;
+    std::mt19937 FEngine{20261217};
+};
+
+bool NoWaitCursor() {
+    return QGuiApplication::overrideCursor() == nullptr;
+}
+
+} // namespace
+
+TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
+    TMainForm form;
+    ASSERT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text.toStdString();
+    // Upright: a portrait picture, so the board is higher than wide.
+    EXPECT_EQ(form.PictureDib().Width() * kHeight / kWidth, form.PictureDib().Height());
+    Arrange(form);
+    const TBoardView& view = form.View();
+    {
+        SCOPED_TRACE("board");
+        for (int c : {0, 7}) {
+            const TPoint top = RectCenter(view.Device().CellRect(MakeCellId(uint8_t(c), 0), true));
+            const TPoint bottom =
+                RectCenter(view.Device().CellRect(MakeCellId(uint8_t(c), 5), true));
+            EXPECT_TRUE(Near(form.Surface().Pixel(top.X, top.Y), Expected.Upper)) << c;
+            EXPECT_TRUE(Near(form.Surface().Pixel(bottom.X, bottom.Y), Expected.Lower)) << c;
+        }
+    }
+    {
+        SCOPED_TRACE("carried piece");
+        const TRect cell = view.CellRect(MakeCellId(0, 5), 1, true);
+        const QPoint grip(cell.Left + 2, cell.Top + 2);
+        PressOn(form, grip);
+        MoveTo(form, grip + QPoint(40, -120));
+        const TRect carried = view.DeviceDragRect();
+        const TPoint middle = RectCenter(carried);
+        EXPECT_TRUE(Near(form.Surface().Pixel(middle.X, middle.Y), Expected.Lower));
+        ReleaseAt(form, grip);
+    }
+    {
+        SCOPED_TRACE("main window's preview");
+        const TFastDIB& preview = form.PreviewSurface();
+        ExpectPreviewUpright(
+            [&](double fx, double fy) {
+                return preview.Pixel(int(fx * preview.Width()), int(fy * preview.Height()));
+            },
+            Expected);
+    }
+    {
+        SCOPED_TRACE("new-game dialog's preview");
+        TNewGameForm dialog;
+        dialog.show();
+        QListWidget* list = dialog.LstBoxFiles;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        const TFastDIB& preview = dialog.PreviewSurface();
+        ExpectPreviewUpright(
+            [&](double fx, double fy) {
+                return preview.Pixel(int(fx * preview.Width()), int(fy * preview.Height()));
+            },
+            Expected);
+    }
+    {
+        SCOPED_TRACE("open-picture dialog's pane");
+        TOpenPictureDialog dialog;
+        emit dialog.currentChanged(QString::fromStdString(Photo));
+        const QImage pane = dialog.PreviewLabel()->pixmap().toImage();
+        ExpectPreviewUpright(
+            [&](double fx, double fy) {
+                return ToColor(pane.pixel(int(fx * pane.width()), int(fy * pane.height())));
+            },
+            Expected);
+    }
+}
+
+TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
+    TCursorRandom random;
+    TMainForm form;
+    ASSERT_GE(random.Shapes.size(), 2u);
+    // The picture is chosen with the arrow showing; the shuffle, between read and drawing, runs
+    // under the wait cursor.
+    EXPECT_EQ(random.Shapes.front(), -1);
+    EXPECT_EQ(random.Shapes.back(), int(Qt::WaitCursor));
+    EXPECT_TRUE(NoWaitCursor()) << "the board is drawn";
+
+    // Another window size reads the picture again.
+    QTest::mouseClick(form.SBtnSmallWnd, Qt::LeftButton);
+    EXPECT_TRUE(NoWaitCursor());
+
+    // The new-game dialog's preview and the open-picture dialog's pane.
+    {
+        TNewGameForm dialog;
+        dialog.show();
+        QListWidget* list = dialog.LstBoxFiles;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        EXPECT_TRUE(NoWaitCursor());
+    }
+    {
+        TOpenPictureDialog dialog;
+        emit dialog.currentChanged(QString::fromStdString(Photo));
+        EXPECT_TRUE(NoWaitCursor());
+    }
+}
+
+TEST_F(PhotoTest, AnErrorBoxNeverInheritsTheWaitCursor) {
+    const std::string broken = Dir.Write("broken.jpg", std::string("this is no picture"));
+    TPictureLibraryScope library({broken});
+    std::vector<bool> cursorAtBox;
+    Dialogs.OnMessage = [&](const TShownMessage&) { cursorAtBox.push_back(NoWaitCursor()); };
+    TMainForm form;
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("JPEG error #52."));
+    EXPECT_EQ(cursorAtBox, std::vector<bool>{true}) << "the box shows the arrow";
+    EXPECT_TRUE(NoWaitCursor());
+
+    // A failing preview in the new-game dialog leaves no wait cursor either.
+    TNewGameForm dialog;
+    dialog.show();
+    QListWidget* list = dialog.LstBoxFiles;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_TRUE(NoWaitCursor());
+}
