@@ -356,12 +356,11 @@ std::vector<TDecodeCase> DecodeCases() {
             {"BeyondTheFile", [](size_t) { return 0xFFFFFFF0u; }},
         };
         for (const auto& f : fields) {
-            TDecodeCase c = RunLength(std::string("Rle8FileSize") + f.Name, 6, 4, 8, kRle8Stream,
-                                      kRle8Picture);
+            TDecodeCase c =
+                RunLength(std::string("Rle8FileSize") + f.Name, 6, 4, 8, kRle8Stream, kRle8Picture);
             PatchLe32(c.File, kBmpFileSizeAt, f.FileSize(c.File.size()));
             cases.push_back(std::move(c));
-            c = RunLength(std::string("Rle4FileSize") + f.Name, 7, 3, 4, kRle4Stream,
-                          kRle4Picture);
+            c = RunLength(std::string("Rle4FileSize") + f.Name, 7, 3, 4, kRle4Stream, kRle4Picture);
             PatchLe32(c.File, kBmpFileSizeAt, f.FileSize(c.File.size()));
             cases.push_back(std::move(c));
         }
@@ -523,16 +522,24 @@ std::vector<TRejectCase> RejectCases() {
         {"Bits15", Patched16(rgb, kBmpBitCountAt, 15), "цвета 15 бит на пиксель не"},
         {"Bits48", Patched16(rgb, kBmpBitCountAt, 48), "цвета 48 бит на пиксель не"},
         {"Info12Bits64", Patched16(core24, kBmpCoreBitCountAt, 64), "цвета 64 бит на пиксель не"},
-        {"Compression4", Patched32(rgb, kBmpCompressionAt, 4), "сжатие с кодом 4 не поддерживается"},
-        {"Compression5", Patched32(rgb, kBmpCompressionAt, 5), "сжатие с кодом 5 не поддерживается"},
-        {"Compression6", Patched32(masked32, kBmpCompressionAt, 6), "сжатие с кодом 6 не поддерживается"},
+        {"Compression4", Patched32(rgb, kBmpCompressionAt, 4),
+         "сжатие с кодом 4 не поддерживается"},
+        {"Compression5", Patched32(rgb, kBmpCompressionAt, 5),
+         "сжатие с кодом 5 не поддерживается"},
+        {"Compression6", Patched32(masked32, kBmpCompressionAt, 6),
+         "сжатие с кодом 6 не поддерживается"},
         {"CompressionHuge", Patched32(rgb, kBmpCompressionAt, 0x80000000),
          "сжатие с кодом 2147483648 не поддерживается"},
-        {"Rle8At24Bits", Patched32(rgb, kBmpCompressionAt, 1), "не сочетается с глубиной цвета 24 бит"},
-        {"Rle8At4Bits", Patched32(idx4, kBmpCompressionAt, 1), "не сочетается с глубиной цвета 4 бит"},
-        {"Rle4At8Bits", Patched32(idx8, kBmpCompressionAt, 2), "не сочетается с глубиной цвета 8 бит"},
-        {"MasksAt8Bits", Patched32(idx8, kBmpCompressionAt, 3), "не сочетается с глубиной цвета 8 бит"},
-        {"MasksAt24Bits", Patched32(rgb, kBmpCompressionAt, 3), "не сочетается с глубиной цвета 24 бит"},
+        {"Rle8At24Bits", Patched32(rgb, kBmpCompressionAt, 1),
+         "не сочетается с глубиной цвета 24 бит"},
+        {"Rle8At4Bits", Patched32(idx4, kBmpCompressionAt, 1),
+         "не сочетается с глубиной цвета 4 бит"},
+        {"Rle4At8Bits", Patched32(idx8, kBmpCompressionAt, 2),
+         "не сочетается с глубиной цвета 8 бит"},
+        {"MasksAt8Bits", Patched32(idx8, kBmpCompressionAt, 3),
+         "не сочетается с глубиной цвета 8 бит"},
+        {"MasksAt24Bits", Patched32(rgb, kBmpCompressionAt, 3),
+         "не сочетается с глубиной цвета 24 бит"},
         {"WidthZero", Patched32(rgb, kBmpWidthAt, 0), "пикселей недопустим"},
         {"HeightZero", Patched32(rgb, kBmpHeightAt, 0), "пикселей недопустим"},
         {"WidthNegative", Patched32(rgb, kBmpWidthAt, uint32_t(-3)), "пикселей недопустим"},
@@ -562,7 +569,8 @@ std::vector<TRejectCase> RejectCases() {
         {"Masks16TooWide", Valid(WithMasks(Fixture(40, 3, 2, 16), {0x3F0000, 0xFC00, 0x3F}), k565),
          "не помещаются в пиксель"},
         {"Masks16OutsideThePixel",
-         Valid(WithMasks(Fixture(40, 3, 2, 16), {0x1F0000, 0x03E0, 0x001F}), k565), "не помещаются в пиксель"},
+         Valid(WithMasks(Fixture(40, 3, 2, 16), {0x1F0000, 0x03E0, 0x001F}), k565),
+         "не помещаются в пиксель"},
         {"MasksOverlap", Valid(WithMasks(Fixture(40, 3, 2, 16), {0xF800, 0x0FC0, 0x001F}), k565),
          "перекрываются"},
         {"MasksOverlapGreenBlue",
