@@ -8,6 +8,7 @@
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/FocusCues.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/Glyphs.h"
 #include "forms/widgets/GroupBox.h"
@@ -40,6 +41,10 @@ constexpr int kBoardAreaWidth = 813;
 constexpr int kBoardAreaHeight = 613;
 constexpr int kPreviewWidth = 148;
 constexpr int kPreviewHeight = 111;
+
+// Room for the title bar and the borders the window manager puts around the window, which it
+// reports only once the window is shown.
+constexpr int kFrameAllowance = 40;
 
 // Settings of the first game.
 constexpr uint8_t kStartPercent = 30;
@@ -94,6 +99,7 @@ void SetCheckedInCode(QCheckBox* box, bool checked, const std::function<void()>&
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+    InstallFocusCues();
     CreateControls();
     FormCreate();
 }
@@ -117,6 +123,7 @@ void TMainForm::CreateControls() {
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 
     ImgMain = Place(new TImageControl(this), 8, 8, kBoardAreaWidth, kBoardAreaHeight);
+    ImgMain->setAccessibleName(QStringLiteral("Игровое поле"));
     FView.SetRatio(ImgMain->ScreenRatio());
     FView.SetArea(kBoardAreaWidth, kBoardAreaHeight);
     FView.ClearArea();
@@ -126,6 +133,9 @@ void TMainForm::CreateControls() {
     PnlPreview = Place(new TBevelPanel(PnlMenu, TBevel::Raised, TBevel::Lowered), 10, 8, 152, 115);
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
     ImgPreview->ShowFilled(FPreviewSurface, clBtnFace);
+    PnlMenu->setAccessibleName(QStringLiteral("Меню игры"));
+    for (QWidget* preview : {static_cast<QWidget*>(PnlPreview), static_cast<QWidget*>(ImgPreview)})
+        preview->setAccessibleName(QStringLiteral("Предварительный просмотр"));
 
     BtnNGameFrm = MakeButton(PnlMenu, QStringLiteral("Новая Игра"), 8, 131, 158, 25);
 
@@ -163,6 +173,7 @@ void TMainForm::CreateControls() {
     PnlGameTime->setAccessibleName(Label2->text());
 
     PnlTools = Place(new TBevelPanel(PnlMenu, TBevel::Lowered, TBevel::Raised), 8, 447, 158, 43);
+    PnlTools->setAccessibleName(QStringLiteral("Панель инструментов"));
     SBtnBigWnd = MakeToolButton(PnlTools, BigWindowGlyph(), QStringLiteral("Большое окно"), 8, 9);
     SBtnSmallWnd =
         MakeToolButton(PnlTools, SmallWindowGlyph(), QStringLiteral("Маленькое окно"), 40, 9);
@@ -251,7 +262,10 @@ void TMainForm::FormCreate() {
     // An error here is shown like any other and skips the rest; the window still opens.
     Guarded(this, [this] {
         StartupChoice();
-        if (ScreenSize().width() < 1024)
+        // A screen too low for the big window with its frame takes the compact layout too:
+        // centred there, the window would have its title bar above the screen.
+        if (ScreenSize().width() < 1024 ||
+            ScreenAvailableSize().height() < height() + kFrameAllowance)
             UseCompactLayout();
     });
 }

@@ -5,6 +5,7 @@
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/FocusCues.h"
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
@@ -23,14 +24,19 @@ namespace {
 constexpr int kPreviewWidth = 148;
 constexpr int kPreviewHeight = 111;
 
-// A label that sizes itself to its text, keeping as much room to the right edge of its group box
-// as it has to the left one.
-QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top,
-                  const QFont* font = nullptr) {
+// A label that sizes itself to its text.
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
-    if (font)
-        label->setFont(*font);
-    label->setFont(FittedFont(label->font(), text, parent->width() - 2 * left));
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+// A caption over a track bar, narrowed where its stand-in font is too wide to keep as much room
+// to the right edge of its group box as it has to the left one.
+QLabel* MakeCaption(QWidget* parent, const QString& text, int left, int top, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(FittedFont(font, text, parent->width() - 2 * left));
     label->adjustSize();
     label->move(left, top);
     return label;
@@ -79,6 +85,8 @@ void TNewGameForm::CreateControls() {
     PnlPreview =
         Place(new TBevelPanel(GrBoxPreview, TBevel::Raised, TBevel::Lowered), 14, 20, 152, 115);
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
+    for (QWidget* preview : {static_cast<QWidget*>(PnlPreview), static_cast<QWidget*>(ImgPreview)})
+        preview->setAccessibleName(GrBoxPreview->Caption());
     ImgPreview->ShowFilled(FPreviewSurface, clBtnFace);
 
     GrBoxSelImage =
@@ -94,8 +102,8 @@ void TNewGameForm::CreateControls() {
     GrBoxSetPercent =
         Place(new TGroupBox(QStringLiteral("Настройка перемешивания"), this), 200, 8, 273, 97);
     Label1 =
-        MakeLabel(GrBoxSetPercent, QStringLiteral("Выберите значение перемешивания (проценты)"), 16,
-                  30, &tahoma);
+        MakeCaption(GrBoxSetPercent, QStringLiteral("Выберите значение перемешивания (проценты)"),
+                    16, 30, tahoma);
     TrBarPercent = MakeTrackBar(GrBoxSetPercent, 0, 70, 30, 5, 8, 48, 156);
     TrBarPercent->setAccessibleName(Label1->text());
     LblMinPercent = MakeLabel(GrBoxSetPercent, QStringLiteral("0"), 16, 76);
@@ -106,16 +114,16 @@ void TNewGameForm::CreateControls() {
 
     GrBoxCellCount = Place(new TGroupBox(QStringLiteral("Настройка количества  ячеек"), this), 200,
                            120, 273, 185);
-    Label2 = MakeLabel(GrBoxCellCount, QStringLiteral("Выберите количество ячеек по горизонтали"),
-                       16, 30, &tahoma);
+    Label2 = MakeCaption(GrBoxCellCount, QStringLiteral("Выберите количество ячеек по горизонтали"),
+                         16, 30, tahoma);
     TrBarColCount = MakeTrackBar(GrBoxCellCount, 2, 10, 8, 1, 8, 48, 209);
     TrBarColCount->setAccessibleName(Label2->text());
     Label4 = MakeLabel(GrBoxCellCount, QStringLiteral("2"), 16, 76);
     Label5 = MakeLabel(GrBoxCellCount, QStringLiteral("10"), 199, 76);
     PnlColCount = MakeValuePanel(GrBoxCellCount, 224, 48, 41, 25);
     PnlColCount->setAccessibleName(Label2->text());
-    Label3 = MakeLabel(GrBoxCellCount, QStringLiteral("Выберите количество ячеек по вертикали"), 16,
-                       102, &tahoma);
+    Label3 = MakeCaption(GrBoxCellCount, QStringLiteral("Выберите количество ячеек по вертикали"),
+                         16, 102, tahoma);
     TrBarRowCount = MakeTrackBar(GrBoxCellCount, 2, 10, 6, 1, 8, 120, 209);
     TrBarRowCount->setAccessibleName(Label3->text());
     Label6 = MakeLabel(GrBoxCellCount, QStringLiteral("2"), 16, 148);
@@ -238,7 +246,13 @@ void TNewGameForm::BtnNewGameClick() {
 
 void TNewGameForm::BtnAddNewFNameClick() {
     OpenPctDlg->ClearFileName();
-    if (Dialogs().ShowModal(*OpenPctDlg) != mrOk)
+    const int result = Dialogs().ShowModal(*OpenPctDlg);
+    // The focus comes back to a control that shows it: the list with the added picture, or the
+    // button that opened the dialog; shown at once where the dialog was used with the keyboard.
+    if (FocusCuesShown(OpenPctDlg))
+        ShowFocusCues(this);
+    BtnAddNewFName->setFocus(Qt::OtherFocusReason);
+    if (result != mrOk)
         return;
     const std::string file = OpenPctDlg->FileName().toStdString();
     if (!IsPictureFileName(file)) {
@@ -251,6 +265,7 @@ void TNewGameForm::BtnAddNewFNameClick() {
     FillFileList();
     if (LstBoxFiles->count() > 0) {
         SelectRow(index);
+        LstBoxFiles->setFocus(Qt::OtherFocusReason);
         LstBoxFilesClick();
     }
 }

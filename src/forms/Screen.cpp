@@ -14,6 +14,13 @@ QSize ScreenSize() {
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
+QSize ScreenAvailableSize() {
+    if (!Override.isEmpty())
+        return Override;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
 void SetScreenSizeOverride(const QSize& size) {
     Override = size;
 }

@@ -5,5 +5,7 @@
 #include <QSize>
 
 QSize ScreenSize();
+// The part of it that windows may take (without the desktop's panels).
+QSize ScreenAvailableSize();
 // An empty size gives the real screen back.
 void SetScreenSizeOverride(const QSize& size);

@@ -60,6 +60,29 @@ TChannel ChannelAt(int shift, int bits) {
     return c;
 }
 
+// What a file that is no bitmap is, by its first bytes; null when they say nothing.
+const char* SignatureKind(const uint8_t* data, size_t size) {
+    auto startsWith = [&](const char* signature, size_t length) {
+        return size >= length && std::memcmp(data, signature, length) == 0;
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return "PNG-картинкой";
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
+        return "GIF-картинкой";
+    if (startsWith("\xFF\xD8\xFF", 3))
+        return "JPEG-картинкой";
+    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4))
+        return "TIFF-картинкой";
+    // Text, in any single-byte or UTF-8 encoding, has no control codes but line breaks and tabs.
+    const size_t probe = std::min<size_t>(size, 512);
+    for (size_t i = 0; i < probe; ++i) {
+        const uint8_t c = data[i];
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F)
+            return nullptr;
+    }
+    return "текстом";
+}
+
 std::string HexMask(uint32_t mask) {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", unsigned(mask));
@@ -84,8 +107,6 @@ struct TBmpLayout {
     size_t DataOffset = 0;
     // Bytes of pixel data the file holds behind DataOffset.
     size_t DataAvailable = 0;
-    // The run-length-coded data's length as the file size field gives it.
-    uint64_t CodedLength = 0;
     // A colour profile embedded in the file (124-byte header), or none (size 0).
     size_t ProfileOffset = 0;
     size_t ProfileSize = 0;
@@ -111,19 +132,23 @@ void FindEmbeddedProfile(const uint8_t* data, size_t size, TBmpLayout& l) {
 
 TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
     if (size < kFileHeaderSize + 4)
-        Fail("the bitmap header is cut short");
+        Fail("заголовок файла обрезан");
     TBmpLayout l;
     const uint32_t infoSize = Get32(data + kFileHeaderSize);
     // The 108- and 124-byte headers begin with the 40-byte one; their additions are not needed.
     if (infoSize != 12 && infoSize != 40 && infoSize != 108 && infoSize != 124) {
         // The signature is not looked at otherwise; it only names what the file is instead.
         if (data[0] == 'B' && data[1] == 'A')
-            Fail("it is an OS/2 bitmap array, which holds several bitmaps; only single bitmaps "
-                 "are supported");
-        Fail("an information header of " + std::to_string(infoSize) + " bytes is not supported");
+            Fail("файл является массивом картинок OS/2, а игра показывает только одиночные "
+                 "картинки BMP");
+        const char* const kind = SignatureKind(data, size);
+        if (kind)
+            Fail(std::string("файл является ") + kind + ", а не BMP");
+        Fail("информационный заголовок длиной " + std::to_string(infoSize) +
+             " байт не поддерживается");
     }
     if (size - kFileHeaderSize < infoSize)
-        Fail("the bitmap header is cut short");
+        Fail("заголовок файла обрезан");
     const uint8_t* info = data + kFileHeaderSize;
     size_t headersEnd = kFileHeaderSize + infoSize;
     uint32_t colorsUsed = 0;
@@ -144,24 +169,24 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
 
     // A bitmap may wrap a whole JPEG or PNG file, and then its bit count is 0.
     if (l.Compression == kCompressJpeg || l.Compression == kCompressPng)
-        Fail("compression code " + std::to_string(l.Compression) +
-             " is not supported: the bitmap holds an embedded " +
-             (l.Compression == kCompressJpeg ? "JPEG" : "PNG") + " picture");
+        Fail("сжатие с кодом " + std::to_string(l.Compression) +
+             " не поддерживается: в файл вложена картинка " +
+             (l.Compression == kCompressJpeg ? "JPEG" : "PNG"));
     if (l.Bpp != 1 && l.Bpp != 4 && l.Bpp != 8 && l.Bpp != 16 && l.Bpp != 24 && l.Bpp != 32)
-        Fail(std::to_string(l.Bpp) + " bits per pixel are not supported");
+        Fail("глубина цвета " + std::to_string(l.Bpp) + " бит на пиксель не поддерживается");
     if (l.Compression > kCompressBitFields)
-        Fail("compression code " + std::to_string(l.Compression) + " is not supported");
+        Fail("сжатие с кодом " + std::to_string(l.Compression) + " не поддерживается");
     const bool fits = (l.Compression == kCompressNone) ||
                       (l.Compression == kCompressRle8 && l.Bpp == 8) ||
                       (l.Compression == kCompressRle4 && l.Bpp == 4) ||
                       (l.Compression == kCompressBitFields && (l.Bpp == 16 || l.Bpp == 32));
     if (!fits)
-        Fail("compression code " + std::to_string(l.Compression) + " does not go with " +
-             std::to_string(l.Bpp) + " bits per pixel");
+        Fail("сжатие с кодом " + std::to_string(l.Compression) +
+             " не сочетается с глубиной цвета " + std::to_string(l.Bpp) + " бит на пиксель");
     const std::string dims = std::to_string(l.Width) + " x " + std::string(l.TopDown ? "-" : "") +
                              std::to_string(l.Height);
     if (l.Width <= 0 || l.Height <= 0)
-        Fail("a picture of " + dims + " pixels is not valid");
+        Fail("размер картинки " + dims + " пикселей недопустим");
     const std::string refusal = PictureSizeRefusal(l.Width, l.Height);
     if (!refusal.empty())
         Fail(refusal);
@@ -176,7 +201,7 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
         const size_t masksAt = kFileHeaderSize + 40;
         if (infoSize == 40) {
             if (size - headersEnd < 12)
-                Fail("the channel masks are cut short");
+                Fail("маски каналов обрезаны");
             headersEnd += 12;
         }
         const uint32_t masks[3] = {Get32(data + masksAt), Get32(data + masksAt + 4),
@@ -184,21 +209,21 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
         const int bits[3] = {CountBits(masks[0]), CountBits(masks[1]), CountBits(masks[2])};
         if (bits[0] + bits[1] + bits[2] > l.Bpp ||
             ((masks[0] | masks[1] | masks[2]) >> 1 >> (l.Bpp - 1)) != 0)
-            Fail("channel masks of " + std::to_string(bits[0]) + ", " + std::to_string(bits[1]) +
-                 " and " + std::to_string(bits[2]) + " bits do not fit a pixel of " +
-                 std::to_string(l.Bpp) + " bits");
-        static const char* const names[3] = {"red", "green", "blue"};
+            Fail("маски каналов по " + std::to_string(bits[0]) + ", " + std::to_string(bits[1]) +
+                 " и " + std::to_string(bits[2]) + " бит не помещаются в пиксель из " +
+                 std::to_string(l.Bpp) + " бит");
+        static const char* const names[3] = {"красного", "зелёного", "синего"};
         TChannel channels[3];
         for (int i = 0; i < 3; ++i) {
             const int shift = masks[i] == 0 ? 0 : __builtin_ctz(masks[i]);
             channels[i] = ChannelAt(shift, bits[i]);
             if (channels[i].Mask() != masks[i])
-                Fail("the " + std::string(names[i]) + " channel mask " + HexMask(masks[i]) +
-                     " is not one run of bits");
+                Fail("маска " + std::string(names[i]) + " канала " + HexMask(masks[i]) +
+                     " не является непрерывным рядом битов");
         }
         if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]))
-            Fail("the channel masks " + HexMask(masks[0]) + ", " + HexMask(masks[1]) + " and " +
-                 HexMask(masks[2]) + " overlap");
+            Fail("маски каналов " + HexMask(masks[0]) + ", " + HexMask(masks[1]) + " и " +
+                 HexMask(masks[2]) + " перекрываются");
         l.Red = channels[0];
         l.Green = channels[1];
         l.Blue = channels[2];
@@ -209,19 +234,20 @@ TBmpLayout ReadLayout(const uint8_t* data, size_t size) {
         l.TableEntries = (colorsUsed == 0 || colorsUsed > full) ? full : colorsUsed;
         l.TableOffset = kFileHeaderSize + infoSize;
         if ((size - l.TableOffset) / l.TableEntrySize < l.TableEntries)
-            Fail("the colour table is cut short");
+            Fail("таблица цветов обрезана");
     }
 
     const uint32_t dataOffset = Get32(data + 10);
     if (dataOffset > size)
-        Fail("the pixel data offset " + std::to_string(dataOffset) +
-             " lies beyond the end of the file");
+        Fail("смещение данных пикселей " + std::to_string(dataOffset) +
+             " указывает за конец файла");
     if (dataOffset < headersEnd)
-        Fail("the pixel data offset " + std::to_string(dataOffset) + " lies inside the headers");
+        Fail("смещение данных пикселей " + std::to_string(dataOffset) +
+             " указывает внутрь заголовков");
     l.DataOffset = dataOffset;
+    // The file size field is not read: writers leave it 0 or short of the file, and run-length
+    // data ends at its end-of-picture code or the end of the file.
     l.DataAvailable = size - dataOffset;
-    const uint32_t fileSize = Get32(data + 2);
-    l.CodedLength = fileSize > dataOffset ? fileSize - dataOffset : 0;
     if (infoSize == 124)
         FindEmbeddedProfile(data, size, l);
     return l;
@@ -371,7 +397,7 @@ void ReadBmp(const uint8_t* data, size_t size, TFastDIB& dib) {
         ReadColorTable(data, l, image);
     const uint8_t* pixels = data + l.DataOffset;
     if (l.Compression == kCompressRle8 || l.Compression == kCompressRle4)
-        ReadRunLength(pixels, size_t(std::min<uint64_t>(l.CodedLength, l.DataAvailable)), l, image);
+        ReadRunLength(pixels, l.DataAvailable, l, image);
     else
         ReadUncompressed(pixels, l, image);
     if (l.ProfileSize > 0) {

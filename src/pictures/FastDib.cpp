@@ -268,9 +268,9 @@ void SetMaxDibPixels(int64_t pixels) {
 std::string PictureSizeRefusal(int64_t width, int64_t height) {
     if (width * height <= MaxPixels)
         return std::string();
-    return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels is larger than the " + std::to_string(MaxPixels / 1000000) +
-           " megapixels the game can hold";
+    return "картинка размером " + std::to_string(width) + " x " + std::to_string(height) +
+           " пикселей больше предела игры в " + std::to_string(MaxPixels / 1000000) +
+           " мегапикселей";
 }
 
 int64_t DibBytesPerLine(int64_t width, int bpp) {

@@ -198,8 +198,8 @@ struct TFreeIcc {
 };
 
 std::string RefusalOfComponents(int components) {
-    return "it has " + std::to_string(components) +
-           " colour components; the game shows pictures of 1 (gray), 3 (colour) or 4 (CMYK)";
+    return "число цветовых компонентов " + std::to_string(components) +
+           ", а игра показывает картинки из 1 (серые), 3 (цветные) или 4 (CMYK) компонентов";
 }
 
 } // namespace

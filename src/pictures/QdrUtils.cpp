@@ -81,7 +81,7 @@ QString CollationText(const std::string& s) {
 bool LowColor = false;
 
 std::string PictureReadError(const std::string& fileName, const std::string& reason) {
-    return "The picture " + fileName + " cannot be read: " + reason;
+    return "Не удаётся прочитать картинку " + fileName + ": " + reason;
 }
 
 [[noreturn]] void RaiseFileError(const char* what, const std::string& fileName) {
@@ -275,7 +275,7 @@ TFileBlock ReadFileBlock(const std::string& fileName) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            RaiseFileError("Cannot read file", fileName);
+            RaiseFileError("Ошибка чтения файла", fileName);
         if (n == 0)
             break;
         if (full) {

@@ -342,21 +342,28 @@ std::vector<TDecodeCase> DecodeCases() {
     cases.push_back(RunLength("Rle4", 7, 3, 4, kRle4Stream, kRle4Picture));
     cases.push_back(RunLength("Rle8PastLastRow", 2, 2, 8, kRle8PastEnd, {{2, 2}, {1, 1}}));
     {
-        // The file size field ends the coded data after the first run.
-        TDecodeCase c = RunLength(
-            "Rle8FileSizeEndsData", 6, 4, 8, kRle8Stream,
-            {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {5, 5, 5, 0, 0, 0}});
-        PatchLe32(c.File, kBmpFileSizeAt, ReadLe32(c.File, kBmpDataOffsetAt) + 2);
-        cases.push_back(std::move(c));
-        // A file size field beyond the end of the file reads what is there.
-        c = RunLength("Rle8FileSizeBeyondFile", 6, 4, 8, kRle8Stream, kRle8Picture);
-        PatchLe32(c.File, kBmpFileSizeAt, 0xFFFFFFF0);
-        cases.push_back(std::move(c));
-        // A file size field below the data offset leaves no coded data.
-        c = RunLength("Rle8FileSizeBelowOffset", 6, 4, 8, kRle8Stream,
-                      TRows(4, std::vector<uint32_t>(6, 0)));
-        PatchLe32(c.File, kBmpFileSizeAt, 0);
-        cases.push_back(std::move(c));
+        // Writers leave the file size field 0 or short of the file: the coded data is read to its
+        // end-of-picture code (or the end of the file) whatever the field says.
+        const struct {
+            const char* Name;
+            uint32_t (*FileSize)(size_t trueSize);
+        } fields[] = {
+            {"Zero", [](size_t) { return 0u; }},
+            {"HalfTheFile", [](size_t size) { return uint32_t(size / 2); }},
+            // Inside the coded data, behind its first runs.
+            {"EightBytesShort", [](size_t size) { return uint32_t(size - 8); }},
+            {"TrueSize", [](size_t size) { return uint32_t(size); }},
+            {"BeyondTheFile", [](size_t) { return 0xFFFFFFF0u; }},
+        };
+        for (const auto& f : fields) {
+            TDecodeCase c =
+                RunLength(std::string("Rle8FileSize") + f.Name, 6, 4, 8, kRle8Stream, kRle8Picture);
+            PatchLe32(c.File, kBmpFileSizeAt, f.FileSize(c.File.size()));
+            cases.push_back(std::move(c));
+            c = RunLength(std::string("Rle4FileSize") + f.Name, 7, 3, 4, kRle4Stream, kRle4Picture);
+            PatchLe32(c.File, kBmpFileSizeAt, f.FileSize(c.File.size()));
+            cases.push_back(std::move(c));
+        }
     }
     {
         // The pixel area is cut short: the bottom row and one pixel of the top row remain.
@@ -476,6 +483,17 @@ std::vector<uint8_t> BitmapArray(const std::vector<uint8_t>& bitmap) {
     return file;
 }
 
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The first bytes of files of other formats, as far as a bitmap reader gets into them.
+const std::string kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x0c\x08\x02", 26);
+const std::string kGifStart("GIF89a\x10\0\x0c\0\xf7\0\0\0\0\0\xff\xff\xff\0", 20);
+const std::string kJpegStart("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+const std::string kTiffIntelStart("II*\0\x08\0\0\0\x0e\0\0\x01\x03\0\x01\0\0\0\x10\0", 20);
+const std::string kTiffMotorolaStart("MM\0*\0\0\0\x08\0\x0e\x01\0\0\x03\0\0\0\x01\0\x10", 20);
+
 std::vector<TRejectCase> RejectCases() {
     const std::vector<uint8_t> rgb = Valid(Fixture(40, 3, 2, 24), kRgb24);
     const std::vector<uint8_t> idx8 = Valid(Fixture(40, 3, 2, 8), kIndex8);
@@ -487,78 +505,102 @@ std::vector<TRejectCase> RejectCases() {
     const std::vector<uint8_t> v5 = Valid(Fixture(124, 3, 2, 24), kRgb24);
 
     std::vector<TRejectCase> cases = {
-        {"EmptyFile", {}, "header is cut short"},
-        {"FileHeaderOnly", Cut(rgb, 14), "header is cut short"},
-        {"InfoSizeCut", Cut(rgb, 17), "header is cut short"},
-        {"Info40Cut", Cut(rgb, 14 + 39), "header is cut short"},
-        {"Info12Cut", Cut(core24, 14 + 11), "header is cut short"},
-        {"Info124Cut", Cut(v5, 14 + 100), "header is cut short"},
-        {"InfoSize0", Patched32(rgb, kBmpInfoSizeAt, 0), "header of 0 bytes"},
-        {"InfoSize16", Patched32(rgb, kBmpInfoSizeAt, 16), "header of 16 bytes"},
-        {"InfoSize39", Patched32(rgb, kBmpInfoSizeAt, 39), "header of 39 bytes"},
-        {"InfoSize41", Patched32(rgb, kBmpInfoSizeAt, 41), "header of 41 bytes"},
-        {"InfoSize64", Patched32(rgb, kBmpInfoSizeAt, 64), "header of 64 bytes"},
-        {"InfoSizeHuge", Patched32(rgb, kBmpInfoSizeAt, 0xFFFFFFFF), "header of 4294967295"},
-        {"Bits0", Patched16(rgb, kBmpBitCountAt, 0), "0 bits per pixel"},
-        {"Bits2", Patched16(rgb, kBmpBitCountAt, 2), "2 bits per pixel"},
-        {"Bits15", Patched16(rgb, kBmpBitCountAt, 15), "15 bits per pixel"},
-        {"Bits48", Patched16(rgb, kBmpBitCountAt, 48), "48 bits per pixel"},
-        {"Info12Bits64", Patched16(core24, kBmpCoreBitCountAt, 64), "64 bits per pixel"},
-        {"Compression4", Patched32(rgb, kBmpCompressionAt, 4), "compression code 4 is not"},
-        {"Compression5", Patched32(rgb, kBmpCompressionAt, 5), "compression code 5 is not"},
-        {"Compression6", Patched32(masked32, kBmpCompressionAt, 6), "compression code 6 is not"},
+        {"EmptyFile", {}, "заголовок файла обрезан"},
+        {"FileHeaderOnly", Cut(rgb, 14), "заголовок файла обрезан"},
+        {"InfoSizeCut", Cut(rgb, 17), "заголовок файла обрезан"},
+        {"Info40Cut", Cut(rgb, 14 + 39), "заголовок файла обрезан"},
+        {"Info12Cut", Cut(core24, 14 + 11), "заголовок файла обрезан"},
+        {"Info124Cut", Cut(v5, 14 + 100), "заголовок файла обрезан"},
+        {"InfoSize0", Patched32(rgb, kBmpInfoSizeAt, 0), "заголовок длиной 0 байт"},
+        {"InfoSize16", Patched32(rgb, kBmpInfoSizeAt, 16), "заголовок длиной 16 байт"},
+        {"InfoSize39", Patched32(rgb, kBmpInfoSizeAt, 39), "заголовок длиной 39 байт"},
+        {"InfoSize41", Patched32(rgb, kBmpInfoSizeAt, 41), "заголовок длиной 41 байт"},
+        {"InfoSize64", Patched32(rgb, kBmpInfoSizeAt, 64), "заголовок длиной 64 байт"},
+        {"InfoSizeHuge", Patched32(rgb, kBmpInfoSizeAt, 0xFFFFFFFF), "заголовок длиной 4294967295"},
+        {"Bits0", Patched16(rgb, kBmpBitCountAt, 0), "цвета 0 бит на пиксель не"},
+        {"Bits2", Patched16(rgb, kBmpBitCountAt, 2), "цвета 2 бит на пиксель не"},
+        {"Bits15", Patched16(rgb, kBmpBitCountAt, 15), "цвета 15 бит на пиксель не"},
+        {"Bits48", Patched16(rgb, kBmpBitCountAt, 48), "цвета 48 бит на пиксель не"},
+        {"Info12Bits64", Patched16(core24, kBmpCoreBitCountAt, 64), "цвета 64 бит на пиксель не"},
+        {"Compression4", Patched32(rgb, kBmpCompressionAt, 4),
+         "сжатие с кодом 4 не поддерживается"},
+        {"Compression5", Patched32(rgb, kBmpCompressionAt, 5),
+         "сжатие с кодом 5 не поддерживается"},
+        {"Compression6", Patched32(masked32, kBmpCompressionAt, 6),
+         "сжатие с кодом 6 не поддерживается"},
         {"CompressionHuge", Patched32(rgb, kBmpCompressionAt, 0x80000000),
-         "compression code 2147483648 is not"},
-        {"Rle8At24Bits", Patched32(rgb, kBmpCompressionAt, 1), "does not go with 24 bits"},
-        {"Rle8At4Bits", Patched32(idx4, kBmpCompressionAt, 1), "does not go with 4 bits"},
-        {"Rle4At8Bits", Patched32(idx8, kBmpCompressionAt, 2), "does not go with 8 bits"},
-        {"MasksAt8Bits", Patched32(idx8, kBmpCompressionAt, 3), "does not go with 8 bits"},
-        {"MasksAt24Bits", Patched32(rgb, kBmpCompressionAt, 3), "does not go with 24 bits"},
-        {"WidthZero", Patched32(rgb, kBmpWidthAt, 0), "is not valid"},
-        {"HeightZero", Patched32(rgb, kBmpHeightAt, 0), "is not valid"},
-        {"WidthNegative", Patched32(rgb, kBmpWidthAt, uint32_t(-3)), "is not valid"},
-        {"Info12WidthZero", Patched16(core24, kBmpCoreWidthAt, 0), "is not valid"},
-        {"Info12HeightZero", Patched16(core24, kBmpCoreHeightAt, 0), "is not valid"},
+         "сжатие с кодом 2147483648 не поддерживается"},
+        {"Rle8At24Bits", Patched32(rgb, kBmpCompressionAt, 1),
+         "не сочетается с глубиной цвета 24 бит"},
+        {"Rle8At4Bits", Patched32(idx4, kBmpCompressionAt, 1),
+         "не сочетается с глубиной цвета 4 бит"},
+        {"Rle4At8Bits", Patched32(idx8, kBmpCompressionAt, 2),
+         "не сочетается с глубиной цвета 8 бит"},
+        {"MasksAt8Bits", Patched32(idx8, kBmpCompressionAt, 3),
+         "не сочетается с глубиной цвета 8 бит"},
+        {"MasksAt24Bits", Patched32(rgb, kBmpCompressionAt, 3),
+         "не сочетается с глубиной цвета 24 бит"},
+        {"WidthZero", Patched32(rgb, kBmpWidthAt, 0), "пикселей недопустим"},
+        {"HeightZero", Patched32(rgb, kBmpHeightAt, 0), "пикселей недопустим"},
+        {"WidthNegative", Patched32(rgb, kBmpWidthAt, uint32_t(-3)), "пикселей недопустим"},
+        {"Info12WidthZero", Patched16(core24, kBmpCoreWidthAt, 0), "пикселей недопустим"},
+        {"Info12HeightZero", Patched16(core24, kBmpCoreHeightAt, 0), "пикселей недопустим"},
         {"Huge", Patched32(Patched32(rgb, kBmpWidthAt, 100000), kBmpHeightAt, 100000),
-         "larger than"},
+         "больше предела игры"},
         {"WidestRow", Patched32(Patched32(rgb, kBmpWidthAt, INT32_MAX), kBmpHeightAt, 1),
-         "larger than"},
+         "больше предела игры"},
         {"TallestTopDown", Patched32(Patched32(rgb, kBmpWidthAt, 1), kBmpHeightAt, 0x80000000u),
-         "larger than"},
+         "больше предела игры"},
         {"Info12Huge",
          Patched16(Patched16(core24, kBmpCoreWidthAt, 65535), kBmpCoreHeightAt, 65535),
-         "larger than"},
+         "больше предела игры"},
         {"OffsetPastEnd", Patched32(rgb, kBmpDataOffsetAt, uint32_t(rgb.size() + 1)),
-         "beyond the end"},
-        {"OffsetHuge", Patched32(rgb, kBmpDataOffsetAt, 0xFFFFFFFF), "beyond the end"},
-        {"OffsetZero", Patched32(rgb, kBmpDataOffsetAt, 0), "inside the headers"},
-        {"OffsetInInfo40", Patched32(rgb, kBmpDataOffsetAt, 53), "inside the headers"},
-        {"OffsetInInfo12", Patched32(core24, kBmpDataOffsetAt, 25), "inside the headers"},
-        {"OffsetInMasks", Patched32(masked16, kBmpDataOffsetAt, 60), "inside the headers"},
-        {"TableMissing", Cut(idx8, 54), "colour table is cut short"},
-        {"TableCut", Cut(idx8, 54 + 1023), "colour table is cut short"},
-        {"Info12TableCut", Cut(core8, 26 + 767), "colour table is cut short"},
-        {"MasksMissing", Cut(masked16, 54), "masks are cut short"},
-        {"MasksCut", Cut(masked16, 54 + 11), "masks are cut short"},
+         "указывает за конец файла"},
+        {"OffsetHuge", Patched32(rgb, kBmpDataOffsetAt, 0xFFFFFFFF), "указывает за конец файла"},
+        {"OffsetZero", Patched32(rgb, kBmpDataOffsetAt, 0), "указывает внутрь заголовков"},
+        {"OffsetInInfo40", Patched32(rgb, kBmpDataOffsetAt, 53), "указывает внутрь заголовков"},
+        {"OffsetInInfo12", Patched32(core24, kBmpDataOffsetAt, 25), "указывает внутрь заголовков"},
+        {"OffsetInMasks", Patched32(masked16, kBmpDataOffsetAt, 60), "указывает внутрь заголовков"},
+        {"TableMissing", Cut(idx8, 54), "таблица цветов обрезана"},
+        {"TableCut", Cut(idx8, 54 + 1023), "таблица цветов обрезана"},
+        {"Info12TableCut", Cut(core8, 26 + 767), "таблица цветов обрезана"},
+        {"MasksMissing", Cut(masked16, 54), "маски каналов обрезаны"},
+        {"MasksCut", Cut(masked16, 54 + 11), "маски каналов обрезаны"},
         {"Masks16TooWide", Valid(WithMasks(Fixture(40, 3, 2, 16), {0x3F0000, 0xFC00, 0x3F}), k565),
-         "do not fit"},
+         "не помещаются в пиксель"},
         {"Masks16OutsideThePixel",
-         Valid(WithMasks(Fixture(40, 3, 2, 16), {0x1F0000, 0x03E0, 0x001F}), k565), "do not fit"},
+         Valid(WithMasks(Fixture(40, 3, 2, 16), {0x1F0000, 0x03E0, 0x001F}), k565),
+         "не помещаются в пиксель"},
         {"MasksOverlap", Valid(WithMasks(Fixture(40, 3, 2, 16), {0xF800, 0x0FC0, 0x001F}), k565),
-         "overlap"},
+         "перекрываются"},
+        {"MasksOverlapGreenBlue",
+         Valid(WithMasks(Fixture(40, 3, 2, 16), {0x7C00, 0x03E0, 0x003F}), k565),
+         "маски каналов 00007c00, 000003e0 и 0000003f перекрываются"},
+        {"MasksOverlapRedBlue",
+         Valid(WithMasks(Fixture(40, 3, 2, 16), {0x7C00, 0x03E0, 0x7000}), k565),
+         "маски каналов 00007c00, 000003e0 и 00007000 перекрываются"},
         {"MaskNotOneRun", Valid(WithMasks(Fixture(40, 3, 2, 16), {0xF400, 0x03E0, 0x001F}), k565),
-         "red channel mask 0000f400 is not one run of bits"},
+         "маска красного канала 0000f400 не является непрерывным рядом битов"},
         {"Mask32NotOneRun",
          Valid(WithMasks(Fixture(124, 3, 2, 32), {0xFF0000, 0x00FF00, 0x0000F1}), kRgb24),
-         "blue channel mask 000000f1 is not one run of bits"},
+         "маска синего канала 000000f1 не является непрерывным рядом битов"},
         {"EmbeddedJpeg", Patched16(Patched32(rgb, kBmpCompressionAt, 4), kBmpBitCountAt, 0),
-         "the bitmap holds an embedded JPEG picture"},
+         "в файл вложена картинка JPEG"},
         {"EmbeddedPng", Patched16(Patched32(rgb, kBmpCompressionAt, 5), kBmpBitCountAt, 0),
-         "the bitmap holds an embedded PNG picture"},
-        {"BitmapArray", BitmapArray(rgb), "it is an OS/2 bitmap array"},
+         "в файл вложена картинка PNG"},
+        {"BitmapArray", BitmapArray(rgb), "файл является массивом картинок OS/2"},
+        // Files of other formats named .bmp say what they are, once their header size is refused.
+        {"PngFile", Bytes(kPngStart), "файл является PNG-картинкой, а не BMP"},
+        {"GifFile", Bytes(kGifStart), "файл является GIF-картинкой, а не BMP"},
+        {"JpegFile", Bytes(kJpegStart), "файл является JPEG-картинкой, а не BMP"},
+        {"TiffIntelFile", Bytes(kTiffIntelStart), "файл является TIFF-картинкой, а не BMP"},
+        {"TiffMotorolaFile", Bytes(kTiffMotorolaStart), "файл является TIFF-картинкой, а не BMP"},
+        {"TextFile", Bytes("Список покупок:\r\n\tхлеб\n"), "файл является текстом, а не BMP"},
+        {"BinaryJunk", Bytes(std::string("\x01\x02\x03\x04junk\0junk\x7fjunk", 18)),
+         "заголовок длиной 1802401130 байт"},
         {"Masks32TooWide",
          Valid(WithMasks(Fixture(124, 3, 2, 32), {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), kRgb24),
-         "do not fit"},
+         "не помещаются в пиксель"},
     };
     {
         // A table of 16 entries whose header then claims 200 the file does not hold.
@@ -566,7 +608,7 @@ std::vector<TRejectCase> RejectCases() {
         s.ColorsUsed = 16;
         s.Colors = DistinctColors(16);
         cases.push_back({"ColorsUsedBeyondFile", Patched32(Valid(s, {{3}}), kBmpColorsUsedAt, 200),
-                         "colour table is cut short"});
+                         "таблица цветов обрезана"});
     }
     return cases;
 }
@@ -598,6 +640,23 @@ INSTANTIATE_TEST_SUITE_P(BmpBadFiles, BmpRejectTest, ::testing::ValuesIn(RejectC
                          [](const ::testing::TestParamInfo<TRejectCase>& info) {
                              return info.param.Name;
                          });
+
+TEST(BmpSignature, IsNotLookedAtInABitmapWhoseHeaderIsRead) {
+    // Bitmaps that start like other formats (the two-byte signature and the fields behind it are
+    // not checked) read exactly as before.
+    const std::vector<uint8_t> bitmap = Valid(Fixture(40, 3, 2, 24), kRgb24);
+    TFastDIB expected;
+    ReadBmp(bitmap.data(), bitmap.size(), expected);
+    for (const std::string& start :
+         {kPngStart, kGifStart, kJpegStart, kTiffIntelStart, kTiffMotorolaStart}) {
+        std::vector<uint8_t> file = bitmap;
+        std::copy(start.begin(), start.begin() + 10, file.begin());
+        TFastDIB dib;
+        ReadBmp(file.data(), file.size(), dib);
+        ASSERT_EQ(dib.Width(), 3);
+        EXPECT_TRUE(SamePixels(dib, Pixels(expected))) << start.substr(0, 4);
+    }
+}
 
 // --- Every prefix of a file ---
 

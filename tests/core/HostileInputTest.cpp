@@ -2,6 +2,7 @@
 // full of odd entries.
 
 #include "core/QdrError.h"
+#include "pictures/LargeBlocks.h"
 #include "pictures/QdrUtils.h"
 #include "support/BmpBuilder.h"
 #include "support/TempDir.h"
@@ -126,8 +127,8 @@ TEST(PictureLimits, HeadersClaimingTooMuchAreRefusedWithTheFileNamed) {
     bmp.Height = 65535;
     bmp.Bpp = 24;
     auto why = [](const char* size) {
-        return std::string("a picture of ") + size +
-               " pixels is larger than the 268 megapixels the game can hold";
+        return std::string("картинка размером ") + size +
+               " пикселей больше предела игры в 268 мегапикселей";
     };
     struct TCase {
         std::string File;
@@ -138,8 +139,8 @@ TEST(PictureLimits, HeadersClaimingTooMuchAreRefusedWithTheFileNamed) {
     const std::string wide = dir.Write("wide.jpg", JpegClaiming(65535, 65535));
     const std::string bitmap = dir.Write("huge.bmp", BuildBmp(bmp));
     const TCase cases[] = {
-        {huge, "The picture " + huge + " cannot be read: " + why("20000 x 20000")},
-        {bitmap, "The picture " + bitmap + " cannot be read: " + why("65535 x 65535")},
+        {huge, "Не удаётся прочитать картинку " + huge + ": " + why("20000 x 20000")},
+        {bitmap, "Не удаётся прочитать картинку " + bitmap + ": " + why("65535 x 65535")},
         {wide, "JPEG error #40"},
     };
     for (const TCase& c : cases)
@@ -199,6 +200,28 @@ TEST(PictureLimits, AFreshPictureCostsMemoryOnlyWhereItIsWritten) {
     if (growth < 0)
         GTEST_SKIP() << "the peak resident size cannot be reset here";
     EXPECT_LT(growth, 16 * 1024);
+}
+
+TEST(PictureLimits, ZeroedBlocksAroundTheLargeSizeAreGivenBackWhole) {
+    // Either side of the size where blocks are mapped from the system instead of the allocator:
+    // each block is zero, writable to its last byte and given back, again and again.
+    constexpr size_t kMiB = size_t(1) << 20;
+    const size_t sizes[] = {4 * kMiB - 1, 4 * kMiB, 4 * kMiB + 1, 5 * kMiB};
+    constexpr int kRounds = 64;
+    const long before = StatusKib("VmSize");
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t size : sizes) {
+            uint8_t* block = AllocateZeroedBlock(size);
+            ASSERT_NE(block, nullptr) << size;
+            ASSERT_EQ(block[0] | block[size / 2] | block[size - 1], 0) << size;
+            block[0] = block[size - 1] = 0x5A;
+            FreeZeroedBlock(block, size);
+        }
+    if (!QDR_PLAIN_MEMORY)
+        return;
+    // A block given back short of its mapping would leave a MiB or more behind every round.
+    const long growth = StatusKib("VmSize") - before;
+    EXPECT_LT(growth, long(kRounds) * 1024 / 4) << "KiB of address space kept";
 }
 
 TEST(HostileFolder, OddEntriesAreListedOrSkippedAndNeverBreakLoading) {

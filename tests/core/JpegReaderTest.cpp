@@ -54,6 +54,12 @@ TJpegWriteOptions Options(bool progressive, bool grayscale, bool subsample420, b
     return o;
 }
 
+TJpegWriteOptions Ycck() {
+    TJpegWriteOptions o = Options(false, false, true, true);
+    o.Ycck = true;
+    return o;
+}
+
 // A file of n components of no named colour space.
 TBytes OtherComponentsJpeg(int n, bool progressive) {
     TJpegWriteOptions o;
@@ -271,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         TIdentityCase{"GrayProgressive", Options(true, true, true, false), false, false},
         TIdentityCase{"CmykAdobe", Options(false, false, true, true), false, false},
         TIdentityCase{"CmykPlain", Options(false, false, true, true), false, true},
+        TIdentityCase{"Ycck", Ycck(), false, false},
         TIdentityCase{"QuantizedBaseline", Options(false, false, true, false), true, false},
         TIdentityCase{"QuantizedProgressive", Options(true, false, false, false), true, false},
         TIdentityCase{"QuantizedGrayscale", Options(false, true, true, false), true, false},
@@ -491,6 +498,16 @@ TEST(JpegReaderTruncated, PrefixesOfALongSkippedSegment) {
     }
 }
 
+// A Huffman table of impossible counts between the last scan and the end of the file.
+void PutBadTableBehindTheScan(TBytes& b) {
+    b.resize(b.size() - 2);
+    const TBytes table = {0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    b.insert(b.end(), table.begin(), table.end());
+    b.push_back(0xFF);
+    b.push_back(JPEG_EOI);
+}
+
 struct TFailureCase {
     const char* Name;
     std::function<void(TBytes&)> Spoil;
@@ -510,19 +527,22 @@ const TFailureCase kFailureCases[] = {
      },
      "JPEG error #28"},
     // Every row is decoded before the bad table behind the scan stops the load.
-    {"BadTableAfterTheScan",
+    {"BadTableAfterTheScan", [](TBytes& b) { PutBadTableBehindTheScan(b); }, "JPEG error #28"},
+    // Decoded to the end like any other file, so the fault is what is reported.
+    {"TwoComponentsBadTableAfterTheScan",
      [](TBytes& b) {
-         b.resize(b.size() - 2);
-         const TBytes table = {0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-         b.insert(b.end(), table.begin(), table.end());
-         b.push_back(0xFF);
-         b.push_back(JPEG_EOI);
+         b = OtherComponentsJpeg(2, false);
+         PutBadTableBehindTheScan(b);
      },
      "JPEG error #28"},
+    // Refused before the decoder reads the scans into buffers of the size claimed (several GB).
+    {"ProgressiveClaimingTooMuch",
+     [](TBytes& b) { b = ClaimingJpeg(20000, 20000, 3, TJpegFault::BadScanLength); },
+     "картинка размером 20000 x 20000 пикселей больше предела игры в 268 мегапикселей"},
     // Fine for the decoder, but no colours the game can show.
     {"TwoComponents", [](TBytes& b) { b = OtherComponentsJpeg(2, false); },
-     "it has 2 colour components; the game shows pictures of 1 (gray), 3 (colour) or 4 (CMYK)"},
+     "число цветовых компонентов 2, а игра показывает картинки из 1 (серые), 3 (цветные) или 4 "
+     "(CMYK) компонентов"},
     {"ClaimWideBaseline",
      [](TBytes& b) { b = ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable); },
      "JPEG error #51"},

@@ -116,6 +116,7 @@ TEST_F(LoadPictureTest, FailuresNameTheirCauseAndKeepThePicture) {
     const std::vector<uint8_t> bitmap = EncodeBmp(Quarters(4, 2));
     array.insert(array.end(), bitmap.begin(), bitmap.end());
     Dir.Write("array.bmp", array);
+    Dir.Write("photo.dib", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x0c", 24));
     struct TCase {
         std::string Name;
         std::string Message; // exact, or the start of the message when it ends in "*"
@@ -128,13 +129,15 @@ TEST_F(LoadPictureTest, FailuresNameTheirCauseAndKeepThePicture) {
         {"pipe.jpg", "Cannot open file " + (Dir / "pipe.jpg")},
         {"missing.bmp", "Cannot open file " + (Dir / "missing.bmp")},
         {"folder.bmp", "Cannot open file " + (Dir / "folder.bmp")},
-        {"empty.bmp", "The picture " + (Dir / "empty.bmp") + " cannot be read: *"},
-        {"two.jpg", "The picture " + (Dir / "two.jpg") +
-                        " cannot be read: it has 2 colour components; the game shows pictures of 1 "
-                        "(gray), 3 (colour) or 4 (CMYK)"},
-        {"array.bmp", "The picture " + (Dir / "array.bmp") +
-                          " cannot be read: it is an OS/2 bitmap array, which holds several "
-                          "bitmaps; only single bitmaps are supported"},
+        {"empty.bmp", "Не удаётся прочитать картинку " + (Dir / "empty.bmp") + ": *"},
+        {"two.jpg", "Не удаётся прочитать картинку " + (Dir / "two.jpg") +
+                        ": число цветовых компонентов 2, а игра показывает картинки из 1 (серые), "
+                        "3 (цветные) или 4 (CMYK) компонентов"},
+        {"array.bmp", "Не удаётся прочитать картинку " + (Dir / "array.bmp") +
+                          ": файл является массивом картинок OS/2, а игра показывает только "
+                          "одиночные картинки BMP"},
+        {"photo.dib", "Не удаётся прочитать картинку " + (Dir / "photo.dib") +
+                          ": файл является PNG-картинкой, а не BMP"},
     };
     for (const TCase& c : cases) {
         TFastDIB dib = Loaded(5, 4);

@@ -11,6 +11,7 @@
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
+#include "game/GameTime.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -20,12 +21,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
+
+constexpr TCellId Cell(int c, int r) {
+    return MakeCellId(uint8_t(c), uint8_t(r));
+}
 
 QString AccessibleName(QWidget* w) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
@@ -104,6 +111,143 @@ TEST_F(AccessibilityTest, MainWindowInBothLayouts) {
 
     form->UseCompactLayout();
     ExpectNamedControls(*form, withArrows);
+}
+
+// --- The tree a screen reader walks ---
+
+// Every control reachable from the window's interface, as Qt hands the tree to the platform.
+std::map<QObject*, QAccessibleInterface*> Tree(QWidget& window) {
+    std::map<QObject*, QAccessibleInterface*> tree;
+    std::vector<QAccessibleInterface*> open = {QAccessible::queryAccessibleInterface(&window)};
+    while (!open.empty()) {
+        QAccessibleInterface* face = open.back();
+        open.pop_back();
+        if (!face || !tree.emplace(face->object(), face).second)
+            continue;
+        for (int i = 0; i < face->childCount(); ++i)
+            open.push_back(face->child(i));
+    }
+    return tree;
+}
+
+struct TNode {
+    QWidget* Control;
+    QAccessible::Role Role;
+    QString Name;
+    QString Value; // the text a value control reads
+};
+
+void ExpectTree(QWidget& window, const std::vector<TNode>& nodes) {
+    const auto tree = Tree(window);
+    for (const TNode& n : nodes) {
+        SCOPED_TRACE(n.Name.toStdString() + " " + n.Control->metaObject()->className());
+        const auto found = tree.find(n.Control);
+        ASSERT_NE(found, tree.end()) << "not in the tree";
+        QAccessibleInterface* face = found->second;
+        EXPECT_EQ(face->role(), n.Role);
+        EXPECT_EQ(face->text(QAccessible::Name).toStdString(), n.Name.toStdString());
+        EXPECT_EQ(face->text(QAccessible::Value).toStdString(), n.Value.toStdString());
+        if (n.Role == QAccessible::StaticText) {
+            // Read as text, too.
+            QAccessibleTextInterface* text = face->textInterface();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), n.Value.toStdString());
+        }
+    }
+}
+
+// Names that a control of the window reads, as often as the tree holds them.
+int TimesInTree(QWidget& window, const QString& name) {
+    int times = 0;
+    for (const auto& [object, face] : Tree(window))
+        times += face->text(QAccessible::Name) == name;
+    return times;
+}
+
+TEST_F(AccessibilityTest, TheMainWindowsTreeGivesRolesNamesAndValues) {
+    std::unique_ptr<TMainForm> form = MakeForm();
+    form->SetStartTime(NowDateTime() - 65.2 / 86400.0);
+    form->TmrGameTimeTimer();
+    Arrange(*form, {{Cell(0, 0), Cell(1, 0)}, {Cell(2, 2), Cell(3, 3)}});
+    form->UpdateProgress();
+    const QString preview = QStringLiteral("Предварительный просмотр");
+    const int progress = form->GgPercent->Progress();
+    ASSERT_GT(progress, 0);
+    ASSERT_LT(progress, 100);
+    std::vector<TNode> nodes = {
+        {form.get(), QAccessible::Window, QStringLiteral("Quadrela"), QString()},
+        {form->ImgMain, QAccessible::Graphic, QStringLiteral("Игровое поле"), QString()},
+        {form->PnlMenu, QAccessible::Pane, QStringLiteral("Меню игры"), QString()},
+        {form->PnlPreview, QAccessible::Pane, preview, QString()},
+        {form->ImgPreview, QAccessible::Graphic, preview, QString()},
+        {form->GgPercent, QAccessible::ProgressBar, QStringLiteral("Индикатор собр. картинки"),
+         QString::number(progress) + u'%'},
+        {form->PnlGameTime, QAccessible::StaticText, QStringLiteral("Время игры"),
+         QStringLiteral("0:01:05")},
+        {form->PnlTools, QAccessible::Pane, QStringLiteral("Панель инструментов"), QString()},
+        {form->SBtnBigWnd, QAccessible::RadioButton, QStringLiteral("Большое окно"), QString()},
+        {form->SBtnSmallWnd, QAccessible::RadioButton, QStringLiteral("Маленькое окно"), QString()},
+        {form->BtnStepUp, QAccessible::Button, QStringLiteral("Вверх"), QString()},
+    };
+    ExpectTree(*form, nodes);
+
+    // The gauge is a value from 0 to 100.
+    QAccessibleValueInterface* gauge =
+        QAccessible::queryAccessibleInterface(form->GgPercent)->valueInterface();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->currentValue().toInt(), progress);
+    EXPECT_EQ(gauge->minimumValue().toInt(), 0);
+    EXPECT_EQ(gauge->maximumValue().toInt(), 100);
+
+    // The size buttons are a pair of which exactly one is chosen.
+    auto checked = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->state().checked;
+    };
+    EXPECT_TRUE(checked(form->SBtnBigWnd));
+    EXPECT_FALSE(checked(form->SBtnSmallWnd));
+    QTest::mouseClick(form->SBtnSmallWnd, Qt::LeftButton);
+    EXPECT_FALSE(checked(form->SBtnBigWnd));
+    EXPECT_TRUE(checked(form->SBtnSmallWnd));
+
+    // Values follow the game.
+    Arrange(*form, {{Cell(0, 0), Cell(1, 0)}});
+    form->UpdateProgress();
+    ASSERT_NE(form->GgPercent->Progress(), progress);
+    EXPECT_EQ(gauge->currentValue().toInt(), form->GgPercent->Progress());
+    form->SetStartTime(NowDateTime() - 3725.2 / 86400.0);
+    form->TmrGameTimeTimer();
+    nodes = {{form->GgPercent, QAccessible::ProgressBar, QStringLiteral("Индикатор собр. картинки"),
+              form->GgPercent->Text()},
+             {form->PnlGameTime, QAccessible::StaticText, QStringLiteral("Время игры"),
+              QStringLiteral("1:02:05")}};
+    ExpectTree(*form, nodes);
+
+    // Only the step buttons of the layout shown are in the tree.
+    EXPECT_EQ(TimesInTree(*form, QStringLiteral("Вверх")), 1);
+    form->UseCompactLayout();
+    EXPECT_EQ(TimesInTree(*form, QStringLiteral("Вверх")), 1);
+    EXPECT_EQ(TimesInTree(*form, QStringLiteral("Большое окно")), 0);
+    ExpectTree(*form, {{form->BBtnUp, QAccessible::Button, QStringLiteral("Вверх"), QString()}});
+}
+
+TEST_F(AccessibilityTest, TheNewGameDialogsTreeGivesRolesNamesAndValues) {
+    TNewGameForm dialog;
+    const QString preview = QStringLiteral("Предварительный просмотр");
+    ExpectTree(dialog, {
+                           {&dialog, QAccessible::Dialog, QStringLiteral("Новая игра"), QString()},
+                           {dialog.ImgPreview, QAccessible::Graphic, preview, QString()},
+                           {dialog.PnlPercent, QAccessible::StaticText, dialog.Label1->text(),
+                            QStringLiteral("Собрано 30 %")},
+                           {dialog.PnlColCount, QAccessible::StaticText, dialog.Label2->text(),
+                            QStringLiteral("8")},
+                           {dialog.PnlRowCount, QAccessible::StaticText, dialog.Label3->text(),
+                            QStringLiteral("6")},
+                           {dialog.TrBarColCount, QAccessible::Slider, dialog.Label2->text(),
+                            QStringLiteral("8")},
+                       });
+    dialog.TrBarColCount->triggerAction(QSlider::SliderSingleStepAdd);
+    ExpectTree(dialog, {{dialog.PnlColCount, QAccessible::StaticText, dialog.Label2->text(),
+                         QStringLiteral("9")}});
 }
 
 TEST_F(AccessibilityTest, NewGameDialog) {

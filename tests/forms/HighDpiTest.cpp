@@ -20,8 +20,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -235,6 +237,44 @@ TEST_F(HighDpiTest, ACarriedPieceIsDrawnOnDevicePixels) {
     SendAt(QEvent::MouseButtonRelease, {2000, 2000}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(Form->Board().Piece(1, 1).Cell(), Cell(7, 5));
     EXPECT_EQ(WrongBoardPixels(Shot(*Form), picture), 0);
+}
+
+// Collects what a control is asked to paint.
+class TPaintRecorder : public QObject {
+  public:
+    explicit TPaintRecorder(QWidget* control) { control->installEventFilter(this); }
+    QRegion Painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+TEST_F(HighDpiTest, AMoveRepaintsWhereTheCarriedPieceWasAndWhereItIs) {
+    // Window shots show the whole window drawn afresh; the screen gets only what a move repaints,
+    // and a region missing the old place leaves a trail of the piece behind.
+    SendAt(QEvent::MouseButtonPress, {230, 170}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_NE(Form->View().DragPiece(), nullptr);
+    const QPointF moves[] = {{260.5, 190.5}, {420.25, 350.75}, {90, 400}, {2000, 2000}};
+    for (const QPointF& to : moves) {
+        SCOPED_TRACE(to.x());
+        QCoreApplication::processEvents();
+        const QRect before = ToQRect(Form->View().DragRect());
+        TPaintRecorder recorder(Form->ImgMain);
+        SendAt(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton);
+        const QRect after = ToQRect(Form->View().DragRect());
+        ASSERT_NE(after, before);
+        EXPECT_TRUE(recorder.Painted.contains(before)) << "the old place is not repainted";
+        EXPECT_TRUE(recorder.Painted.contains(after)) << "the new place is not repainted";
+    }
+    SendAt(QEvent::MouseButtonRelease, {2000, 2000}, Qt::NoButton, Qt::LeftButton);
 }
 
 TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {

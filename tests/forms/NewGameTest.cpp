@@ -8,12 +8,14 @@
 #include "forms/Screen.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/FocusCues.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/QdrUtils.h"
 #include "writers/PictureWriters.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -653,6 +655,101 @@ TEST_F(NewGameDialogTest, TheOpenPictureDialogOpensWithAnEmptyName) {
     EXPECT_EQ(chosen, QString());
 }
 
+// --- Focus that can be seen ---
+
+// Pixels of two shots of a control that differ clearly (by more than a shade).
+int ClearlyDifferentPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                         std::abs(qBlue(p) - qBlue(q)) >=
+                     120;
+        }
+    return count;
+}
+
+TEST_F(NewGameDialogTest, EveryControlWithTheFocusShowsItOnceTheKeyboardIsUsed) {
+    const auto form = Open(kSmall);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+    // The first key of the player, an arrow in the list, shows the focus from then on.
+    PressOn(form->LstBoxFiles, Qt::Key_Down);
+    ASSERT_EQ(form->LstBoxFiles->currentRow(), kTall);
+    QWidget* const controls[] = {form->LstBoxFiles,   form->BtnAddNewFName, form->TrBarPercent,
+                                 form->TrBarColCount, form->TrBarRowCount,  form->BtnNewGame,
+                                 form->BtnCancel};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->accessibleName().toStdString());
+        QWidget* elsewhere = control == form->BtnCancel ? form->BtnNewGame : form->BtnCancel;
+        elsewhere->setFocus(Qt::OtherFocusReason);
+        const QImage without = control->grab().toImage();
+        control->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        const QImage with = control->grab().toImage();
+        // A ring or a dotted frame: a line of pixels at least, not a change of shade.
+        EXPECT_GE(ClearlyDifferentPixels(with, without), 20);
+    }
+}
+
+TEST_F(NewGameDialogTest, AfterAPictureIsAddedByATypedPathTheListHasTheFocusAndShowsIt) {
+    const std::string added = Dir.Write("e.bmp", EncodeBmp(CellPicture(4, 3, 20, 20)));
+    const auto form = Open(kSmall);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+    Dialogs.OnModal = [&](QDialog& d) {
+        ShowActive(d);
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(name, nullptr);
+        if (!name)
+            return mrCancel;
+        name->setFocus();
+        QTest::keyClicks(name, QString::fromStdString(added));
+        QTest::keyClick(name, Qt::Key_Return);
+        return ClosingResult(d);
+    };
+    // A click on the button: the mouse shows no focus of itself.
+    Click(form->BtnAddNewFName);
+    ASSERT_EQ(form->LstBoxFiles->currentRow(), 2);
+    QApplication::setActiveWindow(form.get());
+    EXPECT_EQ(form->focusWidget(), form->LstBoxFiles);
+    EXPECT_TRUE(form->LstBoxFiles->hasFocus());
+    EXPECT_TRUE(FocusCuesShown(form.get()));
+    // The next arrow moves in the list, not a track bar out of sight of the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(form->LstBoxFiles->currentRow(), 3);
+    EXPECT_EQ(form->TrBarPercent->value(), 30);
+
+    // Cancelled, the focus is back on the button that opened the dialog.
+    Dialogs.OnModal = [](QDialog&) { return mrCancel; };
+    Click(form->BtnAddNewFName);
+    EXPECT_EQ(form->focusWidget(), form->BtnAddNewFName);
+}
+
+// --- Labels that fit their text ---
+
+TEST_F(NewGameDialogTest, LabelsTakeTheWidthOfTheirTextAndOnlyLongCaptionsAreNarrowed) {
+    const auto form = Open(kSmall);
+    const struct {
+        QLabel* Label;
+        bool MayBeNarrowed;
+    } labels[] = {
+        {form->Label1, true},         {form->Label2, true},         {form->Label3, true},
+        {form->LblMinPercent, false}, {form->LblMaxPercent, false}, {form->Label4, false},
+        {form->Label5, false},        {form->Label6, false},        {form->Label7, false},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.Label->text().toStdString());
+        const QFont font = l.Label->font();
+        if (!l.MayBeNarrowed) {
+            EXPECT_TRUE(font.stretch() == 0 || font.stretch() == 100) << font.stretch();
+        }
+        EXPECT_GE(l.Label->width(), QFontMetrics(font).horizontalAdvance(l.Label->text()));
+        // Within its group box, as far from the right edge as from the left at least.
+        EXPECT_LE(l.Label->geometry().right() + 1,
+                  l.Label->parentWidget()->width() - (l.MayBeNarrowed ? l.Label->x() : 0));
+    }
+}
+
 // --- The open-picture dialog ---
 
 TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {
@@ -693,6 +790,54 @@ std::set<QString> ListedNames(const QFileDialog& dialog, const std::set<QString>
         },
         5000);
     return names;
+}
+
+// The list of completions of the typed name while the dialog reads the folders typed: none opens
+// empty, and none stays on the screen once the dialog has closed.
+TEST(NewGameOpenPictureDialog, NoCompletionListOpensEmptyOrOutlivesTheDialog) {
+    // Names the test's keys can type.
+    TTempDir dir;
+    const std::string picture = dir.Write("sunset.jpg", std::string("x"));
+    dir.Write("sea.bmp", std::string("x"));
+    dir.Write("notes/notes.txt", std::string("x"));
+    const struct {
+        const char* Name;
+        std::string Typed;
+        bool Enter;
+    } cases[] = {
+        {"a picture's full path and Enter", picture, true},
+        {"the start of a picture's name", dir / "s", false},
+        {"a folder's path", dir / "notes/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOpenPictureDialog dialog;
+        dialog.setDirectory(QString::fromStdString(dir.Path()));
+        ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QWidget* popup = dialog.CompletionPopup();
+        ASSERT_NE(popup, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QString::fromStdString(c.Typed));
+        if (c.Enter) {
+            QTest::keyClick(name, Qt::Key_Return);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+            EXPECT_EQ(dialog.FileName(), QString::fromStdString(picture));
+        }
+        // The folders typed are read in the meantime.
+        QTest::qWait(400);
+        auto* list = qobject_cast<QAbstractItemView*>(popup);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(popup->isVisible() && list->model()->rowCount() == 0)
+            << "an empty completion list is open";
+        if (!c.Enter)
+            dialog.reject();
+        QTest::qWait(400);
+        EXPECT_FALSE(popup->isVisible()) << "the completion list outlived the dialog";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST(NewGameOpenPictureDialog, FileTypesMatchNamesInAnyLetterCase) {

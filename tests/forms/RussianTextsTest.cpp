@@ -68,13 +68,17 @@ QStringList ContextMenuTexts(QAbstractScrollArea* view, QPoint pos) {
     return texts;
 }
 
-// A folder with a picture and a sub-folder in it, shown in the dialog's detail view.
+// A folder with pictures (their extensions in any letter case) and a sub-folder in it, shown in
+// the dialog's detail view.
 struct TShownFolder {
     TTempDir Dir;
     TOpenPictureDialog Dialog;
+    static constexpr int kEntries = 5;
 
     TShownFolder() {
         Dir.Write("Закат над озером.jpg", std::string(5000, 'x'));
+        for (const char* name : {"B.JPEG", "c.Bmp", "D.DIB"})
+            Dir.Write(name, std::string("x"));
         Dir.Write("Подпапка/Маяк.jpg", std::string("x"));
         Dialog.setDirectory(QString::fromStdString(Dir.Path()));
         Dialog.show();
@@ -83,8 +87,9 @@ struct TShownFolder {
     // Waits until the folder's two entries are listed.
     bool Listed() const {
         const QTreeView* view = Details();
-        return view && QTest::qWaitFor(
-                           [&] { return view->model()->rowCount(view->rootIndex()) == 2; }, 5000);
+        return view &&
+               QTest::qWaitFor(
+                   [&] { return view->model()->rowCount(view->rootIndex()) == kEntries; }, 5000);
     }
 };
 
@@ -143,13 +148,17 @@ TEST(RussianTextsTest, TheOpenPictureDialogsTitleLabelsButtonsAndHints) {
             for (int row = 0; row < model->rowCount(root); ++row)
                 types[Utf8(model->index(row, 0, root).data().toString())] =
                     Utf8(model->index(row, 2, root).data().toString());
-            return types.size() == 2 &&
+            return types.size() == TShownFolder::kEntries &&
                    std::all_of(types.begin(), types.end(),
                                [](const auto& entry) { return !entry.second.empty(); });
         },
         5000));
-    EXPECT_EQ(types, (std::map<std::string, std::string>{
-                         {"Закат над озером.jpg", "Изображение JPEG"}, {"Подпапка", "Папка"}}));
+    EXPECT_EQ(types,
+              (std::map<std::string, std::string>{{"Закат над озером.jpg", "Изображение JPEG"},
+                                                  {"B.JPEG", "Изображение JPEG"},
+                                                  {"c.Bmp", "Изображение BMP"},
+                                                  {"D.DIB", "Изображение DIB"},
+                                                  {"Подпапка", "Папка"}}));
 }
 
 TEST(RussianTextsTest, TheOpenPictureDialogsContextMenus) {

@@ -187,9 +187,11 @@ TEST_F(WindowSizeTest, WithoutGapsTheSmallAreaIsLaidOutWithoutThem) {
 }
 
 TEST_F(WindowSizeTest, AWindowLargerThanTheScreenIsCentredWithHalvesRoundedTowardZero) {
+    // Opened on a large screen (a low one would give it the compact layout), then the screen
+    // shrinks under it.
+    auto form = MakeForm();
     const QSize screen(1100, 501);
     const TScreenScope scope(screen);
-    auto form = MakeForm();
     for (QToolButton* button : {form->SBtnSmallWnd, form->SBtnBigWnd}) {
         SCOPED_TRACE(button->toolTip().toStdString());
         QTest::mouseClick(button, Qt::LeftButton);
@@ -203,18 +205,20 @@ TEST_F(WindowSizeTest, AWindowLargerThanTheScreenIsCentredWithHalvesRoundedTowar
     }
 }
 
-TEST_F(WindowSizeTest, NarrowScreensGetTheCompactLayout) {
+TEST_F(WindowSizeTest, NarrowAndLowScreensGetTheCompactLayout) {
     struct TCase {
         QSize Screen;
         bool Compact;
     };
+    // Low screens: the big window, 629 pixels high, with its frame (40 pixels are kept for it)
+    // would have its title bar above the screen.
     const TCase cases[] = {
-        {{800, 600}, true},
-        {{1023, 768}, true},
-        {{1024, 768}, false},
+        {{800, 600}, true},  {{1023, 768}, true},  {{1024, 768}, false},
+        {{1024, 600}, true}, {{1093, 614}, true},  {{1097, 617}, true},
+        {{1280, 668}, true}, {{1280, 669}, false}, {{1280, 720}, false},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Screen.width());
+        SCOPED_TRACE(std::to_string(c.Screen.width()) + " x " + std::to_string(c.Screen.height()));
         const TScreenScope screen(c.Screen);
         auto form = MakeForm();
         const QSize area = c.Compact ? QSize(600, 450) : kBig.Area;

@@ -156,7 +156,7 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
         jpeg_set_defaults(&info);
         jpeg_set_quality(&info, options.Quality, TRUE);
         if (options.Cmyk) {
-            jpeg_set_colorspace(&info, JCS_CMYK);
+            jpeg_set_colorspace(&info, options.Ycck ? JCS_YCCK : JCS_CMYK);
             info.write_Adobe_marker = TRUE;
         }
         if (!options.Subsample420 && !options.Grayscale && !options.Cmyk && !other) {

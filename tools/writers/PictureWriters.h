@@ -17,6 +17,8 @@ struct TJpegWriteOptions {
     bool Subsample420 = true;
     // Four components, Adobe-style inverted CMYK.
     bool Cmyk = false;
+    // With Cmyk: stored as YCCK (Adobe's transform 2), as Photoshop writes CMYK photos.
+    bool Ycck = false;
     // When not 0: this many components (2, or 5 to 10) of no named colour space, the picture's
     // blue, green and red taken in turn.
     int OtherComponents = 0;

@@ -1,5 +1,6 @@
 #include "forms/widgets/BevelPanel.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 
 #include <QPainter>
@@ -26,6 +27,7 @@ void DrawBevel(QPainter& p, QRect r, TBevel bevel) {
 
 TBevelPanel::TBevelPanel(QWidget* parent, TBevel outer, TBevel inner)
     : QWidget(parent), FOuter(outer), FInner(inner) {
+    InstallAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The controls on a panel take their outlines from its neutral face, not from the colour of
     // the window around it.
@@ -37,8 +39,10 @@ TBevelPanel::TBevelPanel(QWidget* parent, TBevel outer, TBevel inner)
 void TBevelPanel::SetCaption(const QString& caption) {
     if (caption == FCaption)
         return;
+    const QString before = FCaption;
     FCaption = caption;
     update();
+    ReportCaptionChange(this, before, FCaption);
 }
 
 int TBevelPanel::BevelWidth() const {

@@ -1,5 +1,6 @@
 #include "forms/widgets/Gauge.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -16,6 +18,7 @@ void TGauge::SetProgress(int progress) {
         return;
     FProgress = progress;
     update();
+    ReportProgressChange(this, FProgress);
 }
 
 QString TGauge::Text() const {

@@ -1,5 +1,6 @@
 #include "forms/widgets/GroupBox.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@ constexpr int kCaptionPadding = 2;
 } // namespace
 
 TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QWidget(parent), FCaption(caption) {
+    InstallAccessibility();
     setAccessibleName(caption);
 }
 

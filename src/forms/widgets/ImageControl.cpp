@@ -1,5 +1,6 @@
 #include "forms/widgets/ImageControl.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 #include "pictures/QdrUtils.h"
 
@@ -24,6 +25,7 @@ QPoint PixelAt(const QWidget* widget, const QMouseEvent* event) {
 } // namespace
 
 TImageControl::TImageControl(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }

@@ -1,5 +1,6 @@
 #include "forms/widgets/ModalForm.h"
 
+#include "forms/widgets/FocusCues.h"
 #include "forms/widgets/StdControls.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,7 @@ TModalForm::TModalForm(QWidget* parent, const QString& caption, int clientWidth,
     setWindowTitle(caption);
     setFixedSize(clientWidth, clientHeight);
     setModal(true);
+    InstallFocusCues();
 }
 
 void TModalForm::showEvent(QShowEvent* event) {

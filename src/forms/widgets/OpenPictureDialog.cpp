@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileIconProvider>
@@ -123,9 +124,50 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     if (auto* files = findChild<QFileSystemModel*>())
         connect(files, &QFileSystemModel::directoryLoaded, this,
                 &TOpenPictureDialog::FitColumnsToText);
+
+    FFileName = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    FCompleter = FFileName ? FFileName->completer() : nullptr;
+    if (FCompleter) {
+        // The completions of a folder are read after it is typed, and may come to nothing.
+        FCompleter->popup()->installEventFilter(this);
+        QAbstractItemModel* completions = FCompleter->completionModel();
+        connect(completions, &QAbstractItemModel::rowsRemoved, this,
+                &TOpenPictureDialog::HideEmptyCompletions, Qt::QueuedConnection);
+        connect(completions, &QAbstractItemModel::modelReset, this,
+                &TOpenPictureDialog::HideEmptyCompletions, Qt::QueuedConnection);
+        connect(completions, &QAbstractItemModel::layoutChanged, this,
+                &TOpenPictureDialog::HideEmptyCompletions, Qt::QueuedConnection);
+    }
+}
+
+QWidget* TOpenPictureDialog::CompletionPopup() const {
+    return FCompleter ? FCompleter->popup() : nullptr;
+}
+
+void TOpenPictureDialog::done(int result) {
+    // Detaching the completer closes its list and keeps it closed until the next opening.
+    if (FFileName && FCompleter)
+        FFileName->setCompleter(nullptr);
+    QFileDialog::done(result);
+}
+
+bool TOpenPictureDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (FCompleter && watched == FCompleter->popup() && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, &TOpenPictureDialog::HideEmptyCompletions,
+                                  Qt::QueuedConnection);
+    return QFileDialog::eventFilter(watched, event);
+}
+
+void TOpenPictureDialog::HideEmptyCompletions() {
+    QAbstractItemView* popup = FCompleter ? FCompleter->popup() : nullptr;
+    if (popup && popup->isVisible() &&
+        (!isVisible() || !popup->model() || popup->model()->rowCount() == 0))
+        popup->hide();
 }
 
 void TOpenPictureDialog::showEvent(QShowEvent* event) {
+    if (FFileName && FCompleter && FFileName->completer() != FCompleter)
+        FFileName->setCompleter(FCompleter);
     // Entries read before the type names were in place are named anew.
     if (auto* files = findChild<QFileSystemModel*>()) {
         QEvent retranslate(QEvent::LanguageChange);

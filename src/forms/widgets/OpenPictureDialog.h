@@ -5,7 +5,9 @@
 
 #include <QFileDialog>
 
+class QCompleter;
 class QLabel;
+class QLineEdit;
 
 class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
@@ -20,8 +22,14 @@ class TOpenPictureDialog : public QFileDialog {
     // Empties the file name, so that the next opening starts without one.
     void ClearFileName();
 
+    // The list of completions of the typed name.
+    QWidget* CompletionPopup() const;
+
+    void done(int result) override;
+
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -29,8 +37,14 @@ class TOpenPictureDialog : public QFileDialog {
     // Widens the places list and the file list's columns to what they show.
     void FitPlacesToText();
     void FitColumnsToText();
+    // Closes the completions when there are none to show.
+    void HideEmptyCompletions();
 
     QLabel* FPreview;
+    QLineEdit* FFileName = nullptr;
+    // The name's completer while the dialog is open; detached while it is closed, so that a
+    // folder read late cannot open its completions over the game.
+    QCompleter* FCompleter = nullptr;
     TFastDIB FPicture;
     TFastDIB FSurface;
     QString FPreviewPath;

@@ -1,6 +1,9 @@
 #include "forms/widgets/StdControls.h"
 
+#include "forms/widgets/FocusCues.h"
+
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -55,6 +58,20 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
     if (index.isValid() && !selectionModel()->isSelected(index))
         return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     return QItemSelectionModel::NoUpdate;
+}
+
+void TListBox::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    // Fusion marks the focused row by a shade of the selection colour alone, which cannot be told
+    // from the selection; the platform's list box frames it with a dotted line in its text colour.
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !FocusCuesShown(window()) || !current.isValid())
+        return;
+    QPainter p(viewport());
+    const bool selected = selectionModel()->isSelected(current);
+    p.setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 0,
+                  Qt::DotLine));
+    p.drawRect(visualRect(current).adjusted(0, 0, -1, -1));
 }
 
 bool PressFocusedButton(const QKeyEvent* event, QWidget* focus) {

@@ -22,7 +22,8 @@ class TTrackBar : public QSlider {
 
 // A single-selection list box the player cannot empty: Ctrl+click or Ctrl+Space on the selected
 // row leaves it selected, and so does a click beside the rows, so the selected row and the current
-// one are always the same.
+// one are always the same. With the focus, once the keyboard is used in its window, the current
+// row is framed by a dotted line.
 class TListBox : public QListWidget {
     Q_OBJECT
   public:
@@ -31,6 +32,7 @@ class TListBox : public QListWidget {
   protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Enter (either key) on a focused push or bitmap button presses it, as Space does; true when the

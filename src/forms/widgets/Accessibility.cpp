@@ -1,0 +1,192 @@
+#include "forms/widgets/Accessibility.h"
+
+#include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/Gauge.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QButtonGroup>
+#include <QToolButton>
+
+namespace {
+
+// Children in the tree: the shown ones. A hidden group (the step buttons of the other layout)
+// would read as a second set of the same controls.
+class TContainerAccessible : public QAccessibleWidget {
+  public:
+    TContainerAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    int childCount() const override { return int(Shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = Shown();
+        return index >= 0 && index < shown.size()
+                   ? QAccessible::queryAccessibleInterface(shown[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(Shown().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+  private:
+    QList<QWidget*> Shown() const {
+        QList<QWidget*> shown;
+        for (QObject* o : widget()->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !w->isHidden())
+                shown.append(w);
+        return shown;
+    }
+};
+
+// A panel: a frame around other controls, or a text that shows a value ("Собрано 30 %", the play
+// time) and is named by the label that titles it.
+class TPanelAccessible : public TContainerAccessible, public QAccessibleTextInterface {
+  public:
+    explicit TPanelAccessible(TBevelPanel* panel)
+        : TContainerAccessible(panel, QAccessible::StaticText) {}
+
+    // Asked each time: the interface may be made before the panel has its controls.
+    QAccessible::Role role() const override {
+        return Caption().isEmpty() && childCount() > 0 ? QAccessible::Pane
+                                                       : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return Caption();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Caption();
+        return TContainerAccessible::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && role() == QAccessible::StaticText)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return TContainerAccessible::interface_cast(t);
+    }
+
+    // The caption as read-only text without a cursor.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Caption().mid(start, end - start); }
+    int characterCount() const override { return int(Caption().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return QString();
+    }
+
+  private:
+    QString Caption() const { return static_cast<TBevelPanel*>(widget())->Caption(); }
+};
+
+// The gauge: a progress bar from 0 to 100 whose text is the one it shows.
+class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit TGaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return Gauge()->Text();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return Gauge()->Progress(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    TGauge* Gauge() const { return static_cast<TGauge*>(widget()); }
+};
+
+// A tool button; one of a group of which exactly one is down reads as a radio button. The role
+// is asked each time: the interface may be made before the button joins its group.
+class TToolButtonAccessible : public QAccessibleWidget {
+  public:
+    explicit TToolButtonAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::Role role() const override {
+        if (Button()->isCheckable() && Button()->group() && Button()->group()->exclusive())
+            return QAccessible::RadioButton;
+        return Button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const QString text = Button()->text().remove(u'&');
+            return text.isEmpty() ? widget()->toolTip() : text;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = Button()->isCheckable();
+        s.checked = Button()->isChecked();
+        s.pressed = Button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            Button()->click();
+    }
+
+  private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* GameAccessible(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (className == QLatin1String("TGauge"))
+        return new TGaugeAccessible(static_cast<TGauge*>(w));
+    if (className == QLatin1String("TBevelPanel"))
+        return new TPanelAccessible(static_cast<TBevelPanel*>(w));
+    if (className == QLatin1String("TImageControl"))
+        return new QAccessibleWidget(w, QAccessible::Graphic);
+    if (className == QLatin1String("TGroupBox"))
+        return new TContainerAccessible(w, QAccessible::Grouping);
+    // Tool buttons with a menu keep Qt's own interface, which offers it.
+    if (className == QLatin1String("QToolButton") && !static_cast<QToolButton*>(w)->menu())
+        return new TToolButtonAccessible(static_cast<QAbstractButton*>(w));
+    // A window of plain widgets (the main window) is a frame, not a filler.
+    if (className == QLatin1String("QWidget") && w->isWindow())
+        return new TContainerAccessible(w, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(GameAccessible);
+}
+
+void ReportProgressChange(QWidget* gauge, int progress) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(gauge, progress);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent event(panel, 0, before, after);
+    QAccessible::updateAccessibility(&event);
+}
