@@ -1,6 +1,7 @@
 #include "pictures/QdrUtils.h"
 
 #include "core/QdrError.h"
+#include "pictures/AreaShrink.h"
 #include "pictures/BmpReader.h"
 #include "pictures/JpegReader.h"
 #include "pictures/LargeBlocks.h"
@@ -370,14 +371,17 @@ void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedW
     fittedHeight = h;
 }
 
-void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst) {
+void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, TResampling rule) {
     try {
         TFastDIB sized;
         if (width == src.Width() && height == src.Height()) {
             sized.CopyFrom(src);
         } else {
             sized.SetSize(width, height, src.Bpp());
-            Resample(src, sized);
+            if (rule == TResampling::AreaAverage && CanShrinkByArea(src, width, height))
+                ShrinkByArea(src, sized);
+            else
+                Resample(src, sized);
         }
         dst.Swap(sized);
     } catch (const std::bad_alloc&) {
@@ -397,7 +401,8 @@ void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& prev
     int w = 0, h = 0;
     FittedSize(picture.Width(), picture.Height(), area.Width, area.Height, w, h);
     ResamplePicture(picture, std::min(DeviceLength(w, area.Ratio), area.DeviceWidth),
-                    std::min(DeviceLength(h, area.Ratio), area.DeviceHeight), preview);
+                    std::min(DeviceLength(h, area.Ratio), area.DeviceHeight), preview,
+                    area.Ratio > 1.0 ? TResampling::AreaAverage : TResampling::Bilinear);
 }
 
 void DrawCentred(TFastDIB& surface, int width, int height, const TFastDIB& picture,
