@@ -121,6 +121,16 @@ class TTable {
         Add({figure, Time(f->Seconds), reference, Time(r->Seconds), f->Seconds / r->Seconds, goal,
              limit, strict});
     }
+    // What one benchmark takes beyond another, against the time of a third.
+    void Extra(const std::string& figure, const std::string& base, const std::string& reference,
+               const char* goal = "", double limit = NAN) {
+        const auto f = FFigures.Find(figure), b = FFigures.Find(base), r = FFigures.Find(reference);
+        if (!f || !b || !r)
+            return;
+        const double extra = f->Seconds - b->Seconds;
+        Add({figure + " - " + base, extra < 0 ? "-" + Time(-extra) : Time(extra), reference,
+             Time(r->Seconds), extra / r->Seconds, goal, limit, false});
+    }
     // The time of one benchmark against a fixed budget.
     void Budget(const std::string& figure, double budgetSeconds, const char* goal, double limit,
                 bool strict) {
@@ -333,6 +343,18 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
             else
                 table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.3", 1.3);
         }
+    // The shrink by area averaging against the bilinear one it replaced, at a ratio of 2: what it
+    // adds to a new game's picture work, in decodes of the same picture.
+    for (int mp : kPictureSizes) {
+        const std::string a = "/" + std::to_string(mp);
+        table.Times("BM_NewGamePictureBilinear" + a + "/2", "BM_RawJpegDecode" + a);
+        if (mp == 1)
+            table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
+                        "BM_RawJpegDecode" + a);
+        else
+            table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
+                        "BM_RawJpegDecode" + a, "<= 0.15", 0.15);
+    }
     for (const char* ratio : {"/1", "/2"})
         table.Times(std::string("BM_LayoutBoard") + ratio, "BM_RawJpegDecode/6");
     for (const char* ratio : {"/1", "/2"})

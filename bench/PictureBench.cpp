@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <fcntl.h>
@@ -181,8 +182,10 @@ BENCHMARK(BM_FitPicture)->Apply(PictureArgs)->MinTime(0.2);
 
 // The picture work of a new game at device pixel ratio 1 or 2 (the second argument): the file
 // read and decoded once, the preview fitted from that copy, the board laid out from it (the fit
-// to the board, above a ratio of 1 the device picture, the paint) and the preview drawn.
-void BM_NewGamePicture(benchmark::State& state) {
+// to the board, above a ratio of 1 the device picture, the paint) and the preview drawn. Above a
+// ratio of 1, rule says how the device picture and the preview are shrunk: by area averaging, as
+// the game does, or by the plain bilinear rule it used before, timed in the same run.
+void NewGamePicture(benchmark::State& state, TResampling rule) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
     const double ratio = double(state.range(1));
     TBoard board;
@@ -192,10 +195,19 @@ void BM_NewGamePicture(benchmark::State& state) {
     view.SetRatio(ratio);
     view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
     view.SetGap(1);
+    view.SetDeviceResampling(rule);
     const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
     for (auto _ : state) {
         LoadPicture(picture.JpegFile, dib);
-        FitPreview(dib, previewArea, preview);
+        if (rule == TResampling::AreaAverage) {
+            FitPreview(dib, previewArea, preview);
+        } else {
+            // The preview as FitPreview made it before: the same size, the bilinear rule.
+            int w = 0, h = 0;
+            FittedSize(dib.Width(), dib.Height(), kPreviewWidth, kPreviewHeight, w, h);
+            ResamplePicture(dib, std::min(DeviceLength(w, ratio), previewArea.DeviceWidth),
+                            std::min(DeviceLength(h, ratio), previewArea.DeviceHeight), preview);
+        }
         view.LayoutBoard(false);
         DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
         benchmark::DoNotOptimize(surface.Bits());
@@ -204,8 +216,19 @@ void BM_NewGamePicture(benchmark::State& state) {
     const TRect& r = view.Device().BoardRect();
     state.SetLabel(std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " device board");
 }
+
+void BM_NewGamePicture(benchmark::State& state) {
+    NewGamePicture(state, TResampling::AreaAverage);
+}
 BENCHMARK(BM_NewGamePicture)
     ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_NewGamePictureBilinear(benchmark::State& state) {
+    NewGamePicture(state, TResampling::Bilinear);
+}
+BENCHMARK(BM_NewGamePictureBilinear)
+    ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {2}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -68,7 +68,7 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
         // earlier layout fitted already has fewer pixels than the device picture made from it.
         const bool newPicture = FPicture.Serial() != FLaidOutSerial || FDevicePicture.IsEmpty();
         ResamplePicture(newPicture ? FPicture : FDevicePicture, device.PictureWidth(),
-                        device.PictureHeight(), FDevicePicture);
+                        device.PictureHeight(), FDevicePicture, FDeviceResampling);
     }
     FitPicture(FPicture, boxWidth, boxHeight);
     FLaidOutSerial = FPicture.Serial();

@@ -18,19 +18,40 @@ TDeviceGeometry::TDeviceGeometry(const TLogicalBoard& board, double ratio)
     const double r = FRatio;
     FAreaWidth = DeviceExtent(board.AreaWidth, r);
     FAreaHeight = DeviceExtent(board.AreaHeight, r);
-    FCellWidth = DeviceLength(board.CellWidth, r);
-    FCellHeight = DeviceLength(board.CellHeight, r);
-    // Each step from one cell to the next is the logical step times r, rounded; the gap takes
-    // what the step leaves beside the cell.
-    if (board.Gap > 0) {
-        FGapX = std::max(1, DeviceLength(board.CellWidth + board.Gap, r) - FCellWidth);
-        FGapY = std::max(1, DeviceLength(board.CellHeight + board.Gap, r) - FCellHeight);
-    }
-    const int width = board.ColCount * FCellWidth + std::max(0, board.ColCount - 1) * FGapX;
-    const int height = board.RowCount * FCellHeight + std::max(0, board.RowCount - 1) * FGapY;
+    FLineWidth = std::max(1, DeviceLength(1, r));
+    // One gap both ways, as wide as a line. Each step from one cell to the next with gaps is the
+    // logical step times r, rounded, and the cell takes what the step leaves beside the gap; the
+    // cell keeps that size without gaps, so that showing or hiding them draws the same device
+    // picture.
+    const int gap = board.Gap > 0 ? std::max(FLineWidth, DeviceLength(board.Gap, r)) : 0;
+    FGapX = FGapY = gap;
+    FCellWidth = DeviceLength(board.CellWidth + 1, r) - FLineWidth;
+    FCellHeight = DeviceLength(board.CellHeight + 1, r) - FLineWidth;
+    // The frame, two lines outside the board, stays whole on the area's pixels (one fewer than
+    // n × r rounded where the window system's rounding takes one): where the board would come
+    // closer to an edge, its cells give up the device pixels the frame needs.
+    const int frame = 2 * FLineWidth;
+    const int spare = std::floor(r) == r ? 0 : 1;
+    const int shownWidth = DeviceLength(board.AreaWidth, r) - spare;
+    const int shownHeight = DeviceLength(board.AreaHeight, r) - spare;
+    auto fit = [&](int cell, int count, int room) {
+        if (count <= 0)
+            return cell;
+        const int most = (room - 2 * frame - (count - 1) * std::max(gap, FLineWidth)) / count;
+        return std::max(0, std::min(cell, most));
+    };
+    FCellWidth = fit(FCellWidth, board.ColCount, shownWidth);
+    FCellHeight = fit(FCellHeight, board.RowCount, shownHeight);
+    const int width = board.ColCount * FCellWidth + std::max(0, board.ColCount - 1) * gap;
+    const int height = board.RowCount * FCellHeight + std::max(0, board.RowCount - 1) * gap;
     const TRect& b = board.BoardRect;
-    FBoardRect.Left = int(std::floor((double(b.Left + b.Right) * r - width) / 2 + 0.5));
-    FBoardRect.Top = int(std::floor((double(b.Top + b.Bottom) * r - height) / 2 + 0.5));
+    auto place = [&](int logicalSum, int extent, int shown) {
+        const int centred = int(std::floor((double(logicalSum) * r - extent) / 2 + 0.5));
+        const int low = frame, high = shown - frame - extent;
+        return low <= high ? std::clamp(centred, low, high) : centred;
+    };
+    FBoardRect.Left = place(b.Left + b.Right, width, shownWidth);
+    FBoardRect.Top = place(b.Top + b.Bottom, height, shownHeight);
     FBoardRect.Right = FBoardRect.Left + width;
     FBoardRect.Bottom = FBoardRect.Top + height;
     // The picture at the scale of its cells; at least the whole cells, since the logical picture
@@ -42,7 +63,6 @@ TDeviceGeometry::TDeviceGeometry(const TLogicalBoard& board, double ratio)
         board.CellHeight > 0
             ? int(RoundDiv(int64_t(board.PictureHeight) * FCellHeight, board.CellHeight))
             : DeviceLength(board.PictureHeight, r);
-    FLineWidth = std::max(1, DeviceLength(1, r));
 }
 
 TRect GridCellRect(TCellId cell, int cellWidth, int cellHeight, int stepX, int stepY, int left,

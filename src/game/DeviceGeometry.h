@@ -2,8 +2,8 @@
 // From logical pixels, in which the game is played, to device pixels, on which it is drawn. At a
 // device pixel ratio r the board surface holds about r times as many pixels each way; the board's
 // logical geometry (cells, gaps, board rectangle, the carried piece's place) is mapped onto it so
-// that every cell keeps one device size and each step from one cell to the next is the logical
-// step times r, rounded. At r = 1 every device figure equals its logical one.
+// that every cell keeps one device size, every gap one width, and each step from one cell to the
+// next is the logical step times r, rounded. At r = 1 every device figure equals its logical one.
 
 #include "core/DeviceScale.h"
 #include "core/Types.h"
@@ -42,13 +42,14 @@ class TDeviceGeometry {
     // The surface: device pixels that cover the board area.
     int AreaWidth() const { return FAreaWidth; }
     int AreaHeight() const { return FAreaHeight; }
-    // Every cell has this size; the gaps of a row (GapX) and of a column (GapY) are 0 while the
-    // logical gap is 0, otherwise at least 1.
+    // Every cell has this size; the gaps of a row (GapX) and of a column (GapY) are one width,
+    // 0 while the logical gap is 0, otherwise the line width.
     int CellWidth() const { return FCellWidth; }
     int CellHeight() const { return FCellHeight; }
     int GapX() const { return FGapX; }
     int GapY() const { return FGapY; }
-    // The board, gaps included, centred on the logical board's centre times r.
+    // The board, gaps included, centred on the logical board's centre times r, and moved or
+    // narrowed where needed to leave its frame whole inside the area.
     const TRect& BoardRect() const { return FBoardRect; }
     // The picture the cells are cut from: the logical fitted picture's sides scaled by the
     // device cell size over the logical one, so that its cells are the device cells.

@@ -1,6 +1,7 @@
 #include "pictures/QdrUtils.h"
 
 #include "core/QdrError.h"
+#include "pictures/AreaShrink.h"
 #include "pictures/BmpReader.h"
 #include "pictures/ColorProfile.h"
 #include "pictures/JpegReader.h"
@@ -371,14 +372,17 @@ void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedW
     fittedHeight = h;
 }
 
-void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst) {
+void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, TResampling rule) {
     try {
         TFastDIB sized;
         if (width == src.Width() && height == src.Height()) {
             sized.CopyFrom(src);
         } else {
             sized.SetSize(width, height, src.Bpp());
-            Resample(src, sized);
+            if (rule == TResampling::AreaAverage && CanShrinkByArea(src, width, height))
+                ShrinkByArea(src, sized);
+            else
+                Resample(src, sized);
             sized.SetPendingColors(src.PendingColors());
         }
         // A picture is resampled to be shown: its colours are brought to the screen's on the
@@ -404,7 +408,8 @@ void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& prev
     int w = 0, h = 0;
     FittedSize(picture.Width(), picture.Height(), area.Width, area.Height, w, h);
     ResamplePicture(picture, std::min(DeviceLength(w, area.Ratio), area.DeviceWidth),
-                    std::min(DeviceLength(h, area.Ratio), area.DeviceHeight), preview);
+                    std::min(DeviceLength(h, area.Ratio), area.DeviceHeight), preview,
+                    area.Ratio > 1.0 ? TResampling::AreaAverage : TResampling::Bilinear);
 }
 
 void DrawCentred(TFastDIB& surface, int width, int height, const TFastDIB& picture,

@@ -4,6 +4,7 @@
 
 #include "core/DeviceScale.h"
 #include "core/Types.h"
+#include "pictures/AreaShrink.h"
 #include "pictures/FastDib.h"
 
 #include <cstdint>
@@ -97,14 +98,16 @@ void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedW
 // place).
 void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight);
 
-// dst := src resampled to width x height (a copy when the size is the same), by the bilinear
-// rule of FitPicture; src and dst may be one image. dst is unchanged after an error. dst is in
-// sRGB: a pending colour conversion of src is run on it.
-void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst);
+// dst := src resampled to width x height (a copy when the size is the same) by rule (the bilinear
+// one of FitPicture unless asked otherwise); src and dst may be one image. dst is unchanged after
+// an error. dst is in sRGB: a pending colour conversion of src is run on it.
+void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst,
+                     TResampling rule = TResampling::Bilinear);
 
 // The preview of picture for a preview area: the size FitPicture gives it in the area's logical
 // size (with its errors), times the ratio and within the area's device size, resampled from
-// picture itself. At a ratio of 1 it is what FitPicture makes of a copy of picture.
+// picture itself (averaging by area above a ratio of 1). At a ratio of 1 it is what FitPicture
+// makes of a copy of picture.
 void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& preview);
 
 // Fills the whole surface with background and draws picture centred (truncated halves) in its

@@ -93,26 +93,32 @@ TEST(DeviceGeometry, ExamplesAtOneAndAHalf) {
     // At the last cell it lies exactly on the last device cell.
     EXPECT_EQ(square.DragPosition(560, 409), (TPoint{842, 615}));
 
-    // A 16:9 picture on 8 x 6: cells of 100 x 75 become 150 x 113 (112.5 rounded up); the steps
-    // 101 and 76 become 152 and 114, so the gaps are 2 beside a cell and 1 below it.
+    // A 16:9 picture on 8 x 6: the board (3, 79, 810, 534) of cells of 100 x 75. The steps 101
+    // and 76 become 152 and 114, so with gaps of 2 the cells are 150 x 112; but 8 cells of 150
+    // leave the frame (two lines of 2 each side) no room on the 1219 device pixels the area may
+    // show, so the cells give up a pixel each: 149, and the board of 8 x 149 + 7 x 2 = 1206 by
+    // 6 x 112 + 5 x 2 = 682 is centred on (406.5, 306.5) x 1.5 = (609.75, 459.75).
     const TDeviceGeometry wide(Logical(1600, 900, 8, 6, 1), 1.5);
-    EXPECT_EQ(wide.CellWidth(), 150);
-    EXPECT_EQ(wide.CellHeight(), 113);
+    EXPECT_EQ(wide.CellWidth(), 149);
+    EXPECT_EQ(wide.CellHeight(), 112);
     EXPECT_EQ(wide.GapX(), 2);
-    EXPECT_EQ(wide.GapY(), 1);
-    EXPECT_EQ(wide.BoardRect(), (TRect{3, 118, 1217, 801}));
-    // The 802 x 451 picture at 150 / 100 and 113 / 75 (679.51).
-    EXPECT_EQ(wide.PictureWidth(), 1203);
-    EXPECT_EQ(wide.PictureHeight(), 680);
-    EXPECT_EQ(wide.CellRect(Cell(7, 5), false), (TRect{1050, 565, 1200, 678}));
+    EXPECT_EQ(wide.GapY(), 2);
+    EXPECT_EQ(wide.BoardRect(), (TRect{7, 119, 1213, 801}));
+    // The 802 x 451 picture at 149 / 100 and 112 / 75 (673.49).
+    EXPECT_EQ(wide.PictureWidth(), 1195);
+    EXPECT_EQ(wide.PictureHeight(), 673);
+    EXPECT_EQ(wide.CellRect(Cell(7, 5), false), (TRect{1043, 560, 1192, 672}));
 }
 
 TEST(DeviceGeometry, EveryDrawnCellLiesOnItsLogicalCell) {
     struct TCase {
         int PictureW, PictureH, Cols, Rows, Gap;
     };
+    // Among them pictures that come within two logical pixels of the area's edges: 3:2 at the
+    // sides, square at the top and bottom.
     const TCase boards[] = {{400, 300, 8, 6, 1},   {1600, 1200, 10, 10, 1}, {1600, 900, 8, 6, 1},
-                            {1533, 1000, 7, 9, 1}, {1024, 768, 10, 10, 0},  {333, 999, 2, 10, 1}};
+                            {1533, 1000, 7, 9, 1}, {1024, 768, 10, 10, 0},  {333, 999, 2, 10, 1},
+                            {3000, 2000, 8, 6, 1}, {2000, 2000, 8, 6, 1},   {3000, 2000, 2, 2, 0}};
     for (double ratio : {1.25, 1.5, 1.6, 1.75, 2.0, 3.0}) {
         for (const TCase& c : boards) {
             const TLogicalBoard b = Logical(c.PictureW, c.PictureH, c.Cols, c.Rows, c.Gap);
@@ -120,24 +126,26 @@ TEST(DeviceGeometry, EveryDrawnCellLiesOnItsLogicalCell) {
             SCOPED_TRACE(std::to_string(ratio) + ": " + std::to_string(c.PictureW) + "x" +
                          std::to_string(c.PictureH) + " on " + std::to_string(c.Cols) + "x" +
                          std::to_string(c.Rows));
-            // Gaps and lines are there and grow with the ratio.
-            if (c.Gap > 0) {
-                EXPECT_GE(d.GapX(), 1);
-                EXPECT_GE(d.GapY(), 1);
-                EXPECT_LE(d.GapX(), int(std::ceil(ratio)));
-                EXPECT_LE(d.GapY(), int(std::ceil(ratio)));
-            } else {
-                EXPECT_EQ(d.GapX(), 0);
-                EXPECT_EQ(d.GapY(), 0);
-            }
+            // Lines grow with the ratio; every gap is one of them, the same both ways.
             EXPECT_EQ(d.LineWidth(), std::max(1, int(std::floor(ratio + 0.5))));
-            // The device picture holds every whole cell, and the board fits the surface.
+            EXPECT_EQ(d.GapX(), c.Gap > 0 ? d.LineWidth() : 0);
+            EXPECT_EQ(d.GapY(), d.GapX());
+            // The frame, two lines outside the board, lies on device pixels that show the area
+            // wherever the area stands in its window.
+            int shownW = d.AreaWidth(), shownH = d.AreaHeight();
+            for (int at = 0; at < 4; ++at) {
+                const TDeviceArea shown = DeviceAreaAt(at, at, b.AreaWidth, b.AreaHeight, ratio);
+                shownW = std::min(shownW, shown.DeviceWidth);
+                shownH = std::min(shownH, shown.DeviceHeight);
+            }
+            const int frame = 2 * d.LineWidth();
+            EXPECT_GE(d.BoardRect().Left, frame);
+            EXPECT_GE(d.BoardRect().Top, frame);
+            EXPECT_LE(d.BoardRect().Right + frame, shownW);
+            EXPECT_LE(d.BoardRect().Bottom + frame, shownH);
+            // The device picture holds every whole cell.
             EXPECT_GE(d.PictureWidth(), c.Cols * d.CellWidth());
             EXPECT_GE(d.PictureHeight(), c.Rows * d.CellHeight());
-            EXPECT_GE(d.BoardRect().Left, 0);
-            EXPECT_GE(d.BoardRect().Top, 0);
-            EXPECT_LE(d.BoardRect().Right, d.AreaWidth());
-            EXPECT_LE(d.BoardRect().Bottom, d.AreaHeight());
             for (int col = 0; col < c.Cols; ++col)
                 for (int row = 0; row < c.Rows; ++row) {
                     // The pointer at the middle of a drawn cell is over that logical cell.
@@ -193,18 +201,19 @@ struct TScaledBoard {
     }
 
     // The picture fitted to the board's device size, made here from the full picture: the sides
-    // of the logical fit scaled by the device cell over the logical cell.
+    // of the logical fit scaled by the device cell (as the geometry gives it) over the logical
+    // cell, shrunk by area.
     TFastDIB ExpectedDevicePicture(const TFastDIB& source) const {
         const int cols = Board.ColCount(), rows = Board.RowCount(), gap = View.Gap();
         int w = 0, h = 0;
         FittedSize(source.Width(), source.Height(), 813 - (cols - 1) * gap - 4,
                    613 - (rows - 1) * gap - 4, w, h);
-        const double r = View.Ratio();
         const int cw = w / cols, ch = h / rows;
-        const long dcw = std::lround(cw * r), dch = std::lround(ch * r);
+        const long dcw = View.Device().CellWidth(), dch = View.Device().CellHeight();
         TFastDIB expected;
         ResamplePicture(source, int(std::lround(double(w) * double(dcw) / cw)),
-                        int(std::lround(double(h) * double(dch) / ch)), expected);
+                        int(std::lround(double(h) * double(dch) / ch)), expected,
+                        TResampling::AreaAverage);
         return expected;
     }
 

@@ -85,9 +85,9 @@ int WrongPixels(const QImage& shot, QPoint corner, const TRect& area, const TFas
 }
 
 // The preview of a picture for an area of width x height logical pixels at ratio r, made here:
-// the size the fit gives it times r, resampled from the full picture, at most as large as the
-// device pixels that show the area (device columns from round(left × r) to
-// round((left + width) × r), which at a fractional ratio may be one fewer).
+// the size the fit gives it times r, resampled from the full picture (by area above 1), at most as
+// large as the device pixels that show the area (device columns from round(left × r) to round((left
+// + width) × r), which at a fractional ratio may be one fewer).
 TFastDIB ExpectedPreview(const TFastDIB& full, int width, int height, double ratio,
                          QPoint at = {}) {
     int w = 0, h = 0;
@@ -96,7 +96,8 @@ TFastDIB ExpectedPreview(const TFastDIB& full, int width, int height, double rat
     const int shownH = int(std::lround((at.y() + height) * ratio) - std::lround(at.y() * ratio));
     TFastDIB preview;
     ResamplePicture(full, std::min(int(std::lround(w * ratio)), shownW),
-                    std::min(int(std::lround(h * ratio)), shownH), preview);
+                    std::min(int(std::lround(h * ratio)), shownH), preview,
+                    ratio > 1 ? TResampling::AreaAverage : TResampling::Bilinear);
     return preview;
 }
 
@@ -125,15 +126,17 @@ class HighDpiTest : public TMainFormTest {
 
     // The picture fitted to the board's device size, made here from the full picture: the sides
     // of the logical fit (the big area less the gaps and two pixels each side) scaled by the
-    // device cell over the logical cell.
+    // device cell (as the geometry gives it) over the logical cell, shrunk by area above 1.
     TFastDIB ExpectedBoardPicture() const {
         int w = 0, h = 0;
         FittedSize(Full.Width(), Full.Height(), 813 - 7 - 4, 613 - 5 - 4, w, h);
         const int cw = w / 8, ch = h / 6;
-        const long dcw = std::lround(cw * Ratio), dch = std::lround(ch * Ratio);
+        const long dcw = Form->View().Device().CellWidth(),
+                   dch = Form->View().Device().CellHeight();
         TFastDIB picture;
         ResamplePicture(Full, int(std::lround(double(w) * double(dcw) / cw)),
-                        int(std::lround(double(h) * double(dch) / ch)), picture);
+                        int(std::lround(double(h) * double(dch) / ch)), picture,
+                        Ratio > 1 ? TResampling::AreaAverage : TResampling::Bilinear);
         return picture;
     }
 
@@ -201,7 +204,8 @@ TEST_F(HighDpiTest, TheBoardShowsThePictureFittedToItsDeviceSize) {
     const TFastDIB picture = ExpectedBoardPicture();
     const TDeviceGeometry& d = Form->View().Device();
     EXPECT_EQ(Form->Surface().Width(), DeviceExtent(813, Ratio));
-    EXPECT_EQ(d.CellWidth(), std::lround(100 * Ratio));
+    // Each cell within a device pixel of 100 × r (one fewer where the frame needs the room).
+    EXPECT_NEAR(d.CellWidth(), 100 * Ratio, 1.0);
     QImage shot = Shot(*Form);
     EXPECT_EQ(WrongBoardPixels(shot, picture), 0);
     // The gaps between the cells are white, at least one device pixel wide.

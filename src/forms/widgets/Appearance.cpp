@@ -1,9 +1,14 @@
 #include "forms/widgets/Appearance.h"
 
+#include "core/DeviceScale.h"
 #include "pictures/FastDib.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
 #include <QStringList>
+#include <cmath>
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
     QFont font;
@@ -39,4 +44,26 @@ QColor ToQColor(TColor c) {
 QImage SurfaceImage(const TFastDIB& surface) {
     return QImage(surface.Bits(), surface.Width(), surface.Height(), surface.BytesPerLine(),
                   QImage::Format_RGB32);
+}
+
+int DeviceX(const QPainter& p, qreal x) {
+    return int(std::floor(p.deviceTransform().map(QPointF(x, 0)).x() + 0.5));
+}
+
+int DeviceY(const QPainter& p, qreal y) {
+    return int(std::floor(p.deviceTransform().map(QPointF(0, y)).y() + 0.5));
+}
+
+void PaintDevicePixels(QPainter& p, const QWidget& widget,
+                       const std::function<void(const QRect& device, int line)>& draw) {
+    const QRect device(QPoint(DeviceX(p, 0), DeviceY(p, 0)),
+                       QPoint(DeviceX(p, widget.width()) - 1, DeviceY(p, widget.height()) - 1));
+    const int line = std::max(1, DeviceLength(1, widget.devicePixelRatioF()));
+    p.save();
+    // The device transform holds the widget's place in its window and the ratio; undoing it
+    // leaves the window's device pixels.
+    p.setWorldTransform(p.deviceTransform().inverted());
+    p.setRenderHint(QPainter::Antialiasing, false);
+    draw(device, line);
+    p.restore();
 }

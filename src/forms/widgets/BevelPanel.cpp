@@ -7,20 +7,19 @@
 
 namespace {
 
-// A one-pixel bevel ring: light top and left with dark bottom and right when raised, the other
-// way round when lowered.
-void DrawBevel(QPainter& p, QRect r, TBevel bevel) {
+// A bevel ring of one line on the device pixels of r: light top and left with dark bottom and
+// right when raised, the other way round when lowered; the dark or light of the bottom and right
+// lies over the corners.
+void DrawBevel(QPainter& p, const QRect& r, int line, TBevel bevel) {
     if (bevel == TBevel::None)
         return;
     const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
     const QColor topLeft = bevel == TBevel::Raised ? light : dark;
     const QColor bottomRight = bevel == TBevel::Raised ? dark : light;
-    p.setPen(topLeft);
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-    p.setPen(bottomRight);
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.fillRect(QRect(r.left(), r.top(), r.width(), line), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), line, r.height()), topLeft);
+    p.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), bottomRight);
+    p.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), bottomRight);
 }
 
 } // namespace
@@ -52,12 +51,13 @@ int TBevelPanel::BevelWidth() const {
 void TBevelPanel::paintEvent(QPaintEvent*) {
     // Qt paints widgets off-screen and copies them in one piece, so the caption never flickers.
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(clBtnFace));
-    QRect r = rect();
-    DrawBevel(p, r, FOuter);
-    if (FOuter != TBevel::None)
-        r.adjust(1, 1, -1, -1);
-    DrawBevel(p, r, FInner);
+    PaintDevicePixels(p, *this, [this, &p](QRect r, int line) {
+        p.fillRect(r, ToQColor(clBtnFace));
+        DrawBevel(p, r, line, FOuter);
+        if (FOuter != TBevel::None)
+            r.adjust(line, line, -line, -line);
+        DrawBevel(p, r, line, FInner);
+    });
     if (!FCaption.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
         p.setFont(font());

@@ -27,12 +27,15 @@ QString TGauge::Text() const {
 
 void TGauge::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Every device pixel of the control is painted, the black ring one line wide on each side.
+    PaintDevicePixels(p, *this, [this, &p](const QRect& device, int line) {
+        const QRect inner = device.adjusted(line, line, -line, -line);
+        p.fillRect(device, Qt::black);
+        p.fillRect(inner, Qt::white);
+        const int filled = inner.width() * FProgress / 100;
+        p.fillRect(QRect(inner.left(), inner.top(), filled, inner.height()), ToQColor(FForeColor));
+    });
     const QRect inner = rect().adjusted(1, 1, -1, -1);
-    p.setPen(Qt::black);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.fillRect(inner, Qt::white);
-    const int filled = inner.width() * FProgress / 100;
-    p.fillRect(QRect(inner.left(), inner.top(), filled, inner.height()), ToQColor(FForeColor));
     // White drawn as a difference turns each pixel under the text to its inverse.
     p.setCompositionMode(QPainter::CompositionMode_Difference);
     p.setPen(Qt::white);

@@ -31,13 +31,19 @@ QRect TGroupBox::CaptionRect() const {
 void TGroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm(font());
-    const int top = fm.height() / 2;
-    // An etched frame: a shadow line with a highlight line inside and below it.
-    const QRect r(0, top, width() - 1, height() - top - 1);
-    p.setPen(ToQColor(clBtnShadow));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    p.setPen(ToQColor(clBtnHighlight));
-    p.drawRect(r.adjusted(1, 1, 0, 0));
+    const int top = DeviceY(p, fm.height() / 2);
+    // An etched frame: a shadow ring with a highlight ring one line inside and below it.
+    PaintDevicePixels(p, *this, [&p, top](const QRect& device, int line) {
+        auto ring = [&p, line](const QRect& r, const QColor& c) {
+            p.fillRect(QRect(r.left(), r.top(), r.width(), line), c);
+            p.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), c);
+            p.fillRect(QRect(r.left(), r.top(), line, r.height()), c);
+            p.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), c);
+        };
+        const QRect r(QPoint(device.left(), top), device.bottomRight());
+        ring(r.adjusted(0, 0, -line, -line), ToQColor(clBtnShadow));
+        ring(r.adjusted(line, line, 0, 0), ToQColor(clBtnHighlight));
+    });
     if (FCaption.isEmpty())
         return;
     const QRect text = CaptionRect();
