@@ -355,6 +355,32 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
             table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
                         "BM_RawJpegDecode" + a, "<= 0.15", 0.15);
     }
+    // Photos with a colour profile cost the conversion of the pictures shown, not of the photo:
+    // the extra work against the plain file, in decodes of the picture.
+    for (int ratio : {1, 2})
+        for (int mp : {6, 24, 48}) {
+            const std::string a = "/" + std::to_string(mp);
+            const std::string r = a + "/" + std::to_string(ratio);
+            if (mp == 24)
+                table.Extra("BM_NewGamePhoto_AdobeRgb" + r, "BM_NewGamePhoto_Plain" + r,
+                            "BM_RawJpegDecode" + a, "<= 0.05", 0.05);
+            else
+                table.Extra("BM_NewGamePhoto_AdobeRgb" + r, "BM_NewGamePhoto_Plain" + r,
+                            "BM_RawJpegDecode" + a);
+        }
+    // The conversion alone of the pictures a new game converts, and the first read of a profile,
+    // against a decode of the 24 MP picture.
+    table.Times("BM_ConvertColors/802/604", "BM_RawJpegDecode/24", "<= 0.05", 0.05);
+    table.Times("BM_ConvertColors/1612/1209", "BM_RawJpegDecode/24", "<= 0.05", 0.05);
+    table.Times("BM_ReadProfile", "BM_RawJpegDecode/24");
+    // A photo tagged to be turned a quarter against the same file untagged.
+    for (int mp : {6, 24, 48}) {
+        const std::string a = "/" + std::to_string(mp);
+        if (mp == 24)
+            table.Times("BM_LoadPhoto_Turned" + a, "BM_LoadPhoto_Plain" + a, "<= 1.10", 1.10);
+        else
+            table.Times("BM_LoadPhoto_Turned" + a, "BM_LoadPhoto_Plain" + a);
+    }
     for (const char* ratio : {"/1", "/2"})
         table.Times(std::string("BM_LayoutBoard") + ratio, "BM_RawJpegDecode/6");
     for (const char* ratio : {"/1", "/2"})

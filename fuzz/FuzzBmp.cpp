@@ -2,6 +2,7 @@
 
 #include "FuzzCheck.h"
 #include "pictures/BmpReader.h"
+#include "pictures/ColorProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFastDIB dib;
@@ -13,5 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CheckPicture(dib);
+    // An embedded colour profile is run on the pixels as the windows would run it.
+    dib.ConvertTo24();
+    ConvertToScreenColors(dib);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Fuzz target: JPEG files straight into the reader, in both of its modes.
 
 #include "FuzzCheck.h"
+#include "pictures/ColorProfile.h"
 #include "pictures/JpegReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,5 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CheckPicture(dib);
+    // A colour profile is run on the pixels as the windows would run it.
+    dib.ConvertTo24();
+    ConvertToScreenColors(dib);
     return 0;
 }

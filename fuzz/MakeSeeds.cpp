@@ -2,6 +2,7 @@
 // made by our own writers. Usage: make_fuzz_seeds <bmp folder> <jpeg folder>
 
 #include "support/BmpBuilder.h"
+#include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
 
 #include <cstdio>
@@ -104,6 +105,19 @@ int main(int argc, char** argv) {
     Save(bmp, "mask16-alpha-low.bmp", Masked(16, 0xFF80, 0x0060, 0x001E, 40));
     for (int bpp : {1, 4, 8})
         Save(bmp, "core" + std::to_string(bpp) + ".bmp", Core(bpp));
+    // Colour profiles embedded behind the pixels of the 124-byte header.
+    for (int bpp : {8, 24, 32}) {
+        TBmpFixture f;
+        f.InfoSize = 124;
+        f.Width = 5;
+        f.Height = 3;
+        f.Bpp = bpp;
+        if (bpp == 8)
+            f.Colors = DistinctColors(256);
+        f.Pixels = PackBmpRows({{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}, {10, 11, 12, 13, 14}}, bpp);
+        f.Profile = bpp == 32 ? DisplayP3Profile() : AdobeRgbProfile();
+        Save(bmp, "profile" + std::to_string(bpp) + "-v5.bmp", BuildBmp(f));
+    }
 
     const TFastDIB picture = Pattern(24, 17);
     TJpegWriteOptions o;
@@ -130,5 +144,38 @@ int main(int argc, char** argv) {
     TJpegWriteOptions low;
     low.Quality = 20;
     Save(jpeg, "low-quality.jpg", EncodeJpeg(Pattern(40, 30), low));
+
+    // What phones and cameras add: the orientation tag in both byte orders, colour profiles
+    // whole and split into chunks, for each kind of pixels.
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        TJpegWriteOptions tagged;
+        tagged.ExifOrientation = orientation;
+        tagged.ExifBigEndian = orientation % 2 == 0;
+        tagged.Grayscale = orientation == 5;
+        tagged.Progressive = orientation == 6;
+        Save(jpeg, "exif" + std::to_string(orientation) + ".jpg", EncodeJpeg(picture, tagged));
+    }
+    TJpegWriteOptions phone;
+    phone.ExifOrientation = 6;
+    phone.IccProfile = DisplayP3Profile();
+    Save(jpeg, "phone-p3-exif6.jpg", EncodeJpeg(picture, phone));
+    TJpegWriteOptions adobe;
+    adobe.IccProfile = AdobeRgbProfile();
+    Save(jpeg, "adobe-rgb.jpg", EncodeJpeg(picture, adobe));
+    adobe.IccChunks = 3;
+    adobe.Progressive = true;
+    Save(jpeg, "adobe-rgb-3-chunks.jpg", EncodeJpeg(picture, adobe));
+    TJpegWriteOptions srgb;
+    srgb.IccProfile = SrgbProfile();
+    Save(jpeg, "srgb-profile.jpg", EncodeJpeg(picture, srgb));
+    TJpegWriteOptions grayProfile;
+    grayProfile.Grayscale = true;
+    grayProfile.IccProfile = GrayGammaProfile(1.0);
+    Save(jpeg, "gray-linear-profile.jpg", EncodeJpeg(picture, grayProfile));
+    TJpegWriteOptions cmykProfile;
+    cmykProfile.Cmyk = true;
+    cmykProfile.IccProfile = DarkCmykProfile();
+    cmykProfile.IccChunks = 2;
+    Save(jpeg, "cmyk-profile.jpg", EncodeJpeg(Pattern(8, 8), cmykProfile));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "SamplePainting.h"
 #include "scenes/SampleScenes.h"
+#include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
 
 #include <cstdio>
@@ -15,7 +16,16 @@ namespace {
 
 // --- The set ---
 
-enum class TFormat { JpegBaseline, JpegBaseline444, JpegProgressive, JpegGray, Bmp24, Bmp8 };
+enum class TFormat {
+    JpegBaseline,
+    JpegProgressive,
+    JpegGray,
+    // Stored as a phone held upright stores a photo: the pixels a quarter turn back with an Exif
+    // tag to turn them upright, in the wide Display P3 colours with the profile that says so.
+    JpegPhone444,
+    Bmp24,
+    Bmp8
+};
 
 struct TSample {
     const char* FileName;
@@ -33,7 +43,7 @@ const TSample kSamples[] = {
     {"Коралловый риф.bmp", 1200, 900, TFormat::Bmp24, PaintCoralReef},
     {"Витраж.bmp", 600, 800, TFormat::Bmp8, PaintStainedGlass},
     {"Ночной город.dib", 1280, 720, TFormat::Bmp24, PaintNightCity},
-    {"Мельница на лугу.jpeg", 900, 600, TFormat::JpegBaseline444, PaintWindmillMeadow},
+    {"Мельница на лугу.jpeg", 600, 900, TFormat::JpegPhone444, PaintWindmillMeadow},
 };
 
 std::vector<uint8_t> Encode(const TSample& s) {
@@ -45,9 +55,19 @@ std::vector<uint8_t> Encode(const TSample& s) {
     switch (s.Format) {
     case TFormat::JpegBaseline:
         return EncodeJpeg(dib, jpeg);
-    case TFormat::JpegBaseline444:
+    case TFormat::JpegPhone444: {
         jpeg.Subsample420 = false;
-        return EncodeJpeg(dib, jpeg);
+        jpeg.ExifOrientation = 6;
+        jpeg.IccProfile = DisplayP3Profile();
+        ConvertFromSrgb(dib, jpeg.IccProfile);
+        // Orientation 6: stored row y is the upright picture's column height - 1 - y.
+        TFastDIB stored;
+        stored.SetSize(dib.Height(), dib.Width(), 24);
+        for (int y = 0; y < stored.Height(); ++y)
+            for (int x = 0; x < stored.Width(); ++x)
+                stored.SetPixel(x, y, dib.Pixel(dib.Width() - 1 - y, x));
+        return EncodeJpeg(stored, jpeg);
+    }
     case TFormat::JpegProgressive:
         jpeg.Progressive = true;
         return EncodeJpeg(dib, jpeg);

@@ -69,6 +69,10 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
         const bool newPicture = FPicture.Serial() != FLaidOutSerial || FDevicePicture.IsEmpty();
         ResamplePicture(newPicture ? FPicture : FDevicePicture, device.PictureWidth(),
                         device.PictureHeight(), FDevicePicture, FDeviceResampling);
+        // At this ratio the fitted picture only gives the layout its size: the cells are cut from
+        // the device picture, and another ratio reads the file again. Its colours are left as
+        // read.
+        FPicture.SetPendingColors(nullptr);
     }
     FitPicture(FPicture, boxWidth, boxHeight);
     FLaidOutSerial = FPicture.Serial();

@@ -11,6 +11,7 @@
 
 class TFastDIB;
 struct TRGBQuad;
+struct TMatrixShaperTables;
 
 // How the pixels a conversion takes are laid out.
 enum class TProfilePixels : uint8_t {
@@ -32,7 +33,8 @@ class TColorConversion {
     // The conversion for pixels laid out as given, from the profile's bytes; nullptr when
     // LittleCMS cannot read the profile, when its colour space does not match the pixels, or when
     // it converts like sRGB (no colour of a sample grid moves by more than one level), so that
-    // such a picture costs nothing. Never throws for damaged bytes.
+    // such a picture costs nothing. Never throws for damaged bytes. The last few profiles' answers
+    // are kept, so a picture read again finds its conversion made.
     static std::shared_ptr<const TColorConversion> FromIcc(const uint8_t* icc, size_t size,
                                                            TProfilePixels pixels);
 
@@ -46,8 +48,13 @@ class TColorConversion {
     void ConvertTable(std::vector<TRGBQuad>& colors) const;
 
   private:
-    TColorConversion(void* transform, TProfilePixels pixels);
+    static std::shared_ptr<const TColorConversion> Make(const uint8_t* icc, size_t size,
+                                                        TProfilePixels pixels);
+    TColorConversion(void* transform, std::unique_ptr<TMatrixShaperTables> tables,
+                     TProfilePixels pixels);
+    // One of the two: LittleCMS's transform, or tables for a matrix-shaper profile.
     void* FTransform;
+    std::unique_ptr<TMatrixShaperTables> FTables;
     TProfilePixels FPixels;
 };
 

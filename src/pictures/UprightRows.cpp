@@ -5,16 +5,23 @@
 
 namespace {
 
-// Stored rows gathered before a band is placed. A turned picture's band becomes a short piece
-// of every upright row, so a band of several rows writes whole cache lines at once; it stays
-// small enough to be read back from the cache the decoder wrote it into.
-constexpr int kTurnedBandRows = 32;
+// Stored rows gathered before a band is placed. A turned picture's band becomes a piece of every
+// upright row: the more rows, the more of each cache line of the upright picture is written in
+// one go instead of being fetched again for the next band.
+constexpr int kTurnedBandRows = 256;
 
 template <int P> inline void CopyPixel(uint8_t* d, const uint8_t* s) {
+    std::memcpy(d, s, P);
+}
+
+// A pixel of three bytes copied as four: one load and one store. The fourth byte lands on the
+// next pixel of the same run, which is written right after, and is read from behind the source
+// pixel, which the band keeps room for.
+template <int P> inline void CopyPixelWide(uint8_t* d, const uint8_t* s) {
     if constexpr (P == 3) {
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
+        uint32_t v;
+        std::memcpy(&v, s, 4);
+        std::memcpy(d, &v, 4);
     } else {
         d[0] = s[0];
     }
@@ -23,8 +30,9 @@ template <int P> inline void CopyPixel(uint8_t* d, const uint8_t* s) {
 // One stored row as an upright row of the same length, its pixels in reverse order.
 template <int P> void ReverseRow(uint8_t* d, const uint8_t* s, int width) {
     const uint8_t* from = s + size_t(width - 1) * P;
-    for (int x = 0; x < width; ++x, d += P, from -= P)
-        CopyPixel<P>(d, from);
+    for (int x = 0; x + 1 < width; ++x, d += P, from -= P)
+        CopyPixelWide<P>(d, from);
+    CopyPixel<P>(d, from);
 }
 
 // count stored rows of a band (stride apart) become a piece of count pixels in each upright row:
@@ -37,12 +45,15 @@ void TransposeBand(TFastDIB& upright, const uint8_t* band, size_t stride, int co
         const int row = columnsReversed ? width - 1 - x : x;
         uint8_t* d = upright.Scanline(row) + size_t(at) * P;
         const uint8_t* s = band + size_t(x) * P;
+        // The last pixel of the piece is copied as it is: the next one belongs to another band.
         if (rowsReversed) {
-            for (int k = count - 1; k >= 0; --k, d += P)
-                CopyPixel<P>(d, s + size_t(k) * stride);
+            for (int k = count - 1; k > 0; --k, d += P)
+                CopyPixelWide<P>(d, s + size_t(k) * stride);
+            CopyPixel<P>(d, s);
         } else {
-            for (int k = 0; k < count; ++k, d += P)
-                CopyPixel<P>(d, s + size_t(k) * stride);
+            for (int k = 0; k + 1 < count; ++k, d += P)
+                CopyPixelWide<P>(d, s + size_t(k) * stride);
+            CopyPixel<P>(d, s + size_t(count - 1) * stride);
         }
     }
 }
@@ -67,7 +78,8 @@ TUprightRows::TUprightRows(TFastDIB& upright, TOrientation orientation, int stor
     }
     if (FBandRows > 0) {
         FBandStride = size_t(storedWidth) * size_t(FPixelBytes);
-        FBand.resize(FBandStride * size_t(FBandRows));
+        // One byte more, for a pixel of the last row read as four.
+        FBand.resize(FBandStride * size_t(FBandRows) + 1);
     }
 }
 

@@ -52,6 +52,15 @@ TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
                                                    "jpg baseline 1", "jpg baseline 3",
                                                    "jpg progressive 3"}));
 
+    // The windmill is stored as a phone stores a photo held upright, lying on its side with an
+    // orientation tag and a wide-gamut profile: it loads upright, and its colours wait for the
+    // conversion to the screen's.
+    TFastDIB phone;
+    LoadPicture(std::string(QDR_SAMPLES_DIR) + "/Мельница на лугу.jpeg", phone);
+    EXPECT_EQ(phone.Width(), 600);
+    EXPECT_EQ(phone.Height(), 900);
+    EXPECT_TRUE(phone.PendingColors());
+
     // The dialog's rows are Russian words: Cyrillic letters and blanks, no Latin letter.
     TRecordingDialogs dialogs;
     TNewGameForm dialog;

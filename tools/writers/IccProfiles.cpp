@@ -114,3 +114,19 @@ std::vector<uint8_t> DarkCmykProfile() {
     cmsMLUfree(description);
     return Save(profile);
 }
+
+void ConvertFromSrgb(TFastDIB& dib, const std::vector<uint8_t>& profile) {
+    if (dib.Bpp() != 24)
+        throw std::invalid_argument("ConvertFromSrgb needs a 24-bit image");
+    const TProfileHandle srgb(cmsCreate_sRGBProfile());
+    const TProfileHandle target(
+        cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size())));
+    cmsHTRANSFORM t = target ? cmsCreateTransform(srgb.get(), TYPE_BGR_8, target.get(), TYPE_BGR_8,
+                                                  INTENT_PERCEPTUAL, 0)
+                             : nullptr;
+    if (!t)
+        throw std::runtime_error("LittleCMS could not convert into the profile");
+    for (int y = 0; y < dib.Height(); ++y)
+        cmsDoTransform(t, dib.Scanline(y), dib.Scanline(y), cmsUInt32Number(dib.Width()));
+    cmsDeleteTransform(t);
+}

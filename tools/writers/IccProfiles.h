@@ -1,6 +1,8 @@
 #pragma once
 // ICC colour profiles made with LittleCMS, for the sample pictures, the tests and the fuzz seeds.
 
+#include "pictures/FastDib.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -18,3 +20,7 @@ std::vector<uint8_t> GrayGammaProfile(double gamma);
 // scaled by 1 - k) in sRGB, then darkened by a quarter: a colour file shows visibly other colours
 // with it than without.
 std::vector<uint8_t> DarkCmykProfile();
+
+// Brings the sRGB pixels of a 24-bit image into the colour space of profile (what a camera
+// writing that profile would store), with the perceptual intent.
+void ConvertFromSrgb(TFastDIB& dib, const std::vector<uint8_t>& profile);
