@@ -216,9 +216,14 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
         jpeg_read_header(&info, TRUE);
     });
 
+    const TOrientation orientation = OrientationOf(info);
+
     // The output is asked for only where libjpeg can convert the file's colour space; any other
     // file keeps the library's defaults, so that a fault in its data is what gets reported.
     const TJpegKind kind = KindOf(info.jpeg_color_space);
+    // Rows of a colour picture that is turned are gathered four bytes a pixel, as libjpeg can
+    // give them, which is faster to turn.
+    const bool wideBand = SwapsSides(orientation) && kind == TJpegKind::Color && !quantizeAll;
     if (kind == TJpegKind::Gray || (quantizeAll && kind == TJpegKind::Color)) {
         // The quantiser's colour table holds red, green, blue; it is reordered below.
         if (kind == TJpegKind::Color)
@@ -232,7 +237,7 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
         info.out_color_space = JCS_CMYK;
     } else if (kind == TJpegKind::Color) {
         // Rows come out in the image's own order and go straight into its rows.
-        info.out_color_space = JCS_EXT_BGR;
+        info.out_color_space = wideBand ? JCS_EXT_BGRX : JCS_EXT_BGR;
     }
     const bool quantized = info.quantize_colors;
 
@@ -277,13 +282,12 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
     }
 
     // The rows land in their upright places as they are decoded.
-    const TOrientation orientation = OrientationOf(info);
     const int storedWidth = int(info.output_width), storedHeight = int(info.output_height);
     int width = 0, height = 0;
     UprightSize(orientation, storedWidth, storedHeight, width, height);
     TFastDIB picture;
     picture.SetSize(width, height, quantized ? 8 : 24);
-    TUprightRows upright(picture, orientation, storedWidth, storedHeight);
+    TUprightRows upright(picture, orientation, storedWidth, storedHeight, wideBand);
     const bool cmyk = kind == TJpegKind::Cmyk;
     std::vector<JSAMPLE> cmykRow(cmyk ? size_t(storedWidth) * 4 : 0);
     const TColorConversion* rowConversion = cmyk ? conversion.get() : nullptr;

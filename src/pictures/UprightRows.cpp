@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -35,16 +38,17 @@ template <int P> void ReverseRow(uint8_t* d, const uint8_t* s, int width) {
     CopyPixel<P>(d, from);
 }
 
-// count stored rows of a band (stride apart) become a piece of count pixels in each upright row:
-// stored column x goes to upright row column[x]; the band's rows run forwards or backwards
-// along that piece, which starts at upright column at.
-template <int P>
+// count stored rows of a band (stride apart, S bytes a pixel) become a piece of count pixels (P
+// bytes each) in each upright row: stored column x goes to upright row x, or width - 1 - x when
+// the columns are reversed; the band's rows run forwards or backwards along that piece, which
+// starts at upright column at.
+template <int S, int P>
 void TransposeBand(TFastDIB& upright, const uint8_t* band, size_t stride, int count, int width,
                    bool columnsReversed, bool rowsReversed, int at) {
     for (int x = 0; x < width; ++x) {
         const int row = columnsReversed ? width - 1 - x : x;
         uint8_t* d = upright.Scanline(row) + size_t(at) * P;
-        const uint8_t* s = band + size_t(x) * P;
+        const uint8_t* s = band + size_t(x) * S;
         // The last pixel of the piece is copied as it is: the next one belongs to another band.
         if (rowsReversed) {
             for (int k = count - 1; k > 0; --k, d += P)
@@ -58,12 +62,68 @@ void TransposeBand(TFastDIB& upright, const uint8_t* band, size_t stride, int co
     }
 }
 
+#if defined(__x86_64__)
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// The same for a band of four-byte pixels into three-byte ones, four rows by four columns at a
+// time: the block is transposed in registers and each upright row gets twelve bytes at once.
+__attribute__((target("ssse3"))) void TransposeWideBand(TFastDIB& upright, const uint8_t* band,
+                                                        size_t stride, int count, int width,
+                                                        bool columnsReversed, bool rowsReversed,
+                                                        int at) {
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const int fullRows = count & ~3, fullColumns = width & ~3;
+    // Where band row k lands along the piece.
+    auto place = [&](int k) { return size_t(at + (rowsReversed ? count - 1 - k : k)) * 3; };
+    for (int x0 = 0; x0 < fullColumns; x0 += 4) {
+        uint8_t* d[4];
+        for (int j = 0; j < 4; ++j)
+            d[j] = upright.Scanline(columnsReversed ? width - 1 - (x0 + j) : x0 + j);
+        const uint8_t* s = band + size_t(x0) * 4;
+        for (int k0 = 0; k0 < fullRows; k0 += 4) {
+            const uint8_t* r = s + size_t(k0) * stride;
+            const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+            const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + stride));
+            const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 2 * stride));
+            const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 3 * stride));
+            const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+            const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+            __m128i columns[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
+                                  _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
+            // Backwards, the four rows land from k0 + 3 down to k0.
+            const size_t offset = place(rowsReversed ? k0 + 3 : k0);
+            for (int j = 0; j < 4; ++j) {
+                __m128i c = columns[j];
+                if (rowsReversed)
+                    c = _mm_shuffle_epi32(c, 0x1B);
+                c = _mm_shuffle_epi8(c, pack);
+                uint8_t* p = d[j] + offset;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), c);
+                const uint32_t tail = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(c, 8)));
+                std::memcpy(p + 8, &tail, 4);
+            }
+        }
+        for (int k = fullRows; k < count; ++k)
+            for (int j = 0; j < 4; ++j)
+                std::memcpy(d[j] + place(k), s + size_t(k) * stride + size_t(j) * 4, 3);
+    }
+    for (int x = fullColumns; x < width; ++x) {
+        uint8_t* d = upright.Scanline(columnsReversed ? width - 1 - x : x);
+        for (int k = 0; k < count; ++k)
+            std::memcpy(d + place(k), band + size_t(k) * stride + size_t(x) * 4, 3);
+    }
+}
+#endif
+
 } // namespace
 
 TUprightRows::TUprightRows(TFastDIB& upright, TOrientation orientation, int storedWidth,
-                           int storedHeight)
+                           int storedHeight, bool wideBand)
     : FUpright(upright), FOrientation(orientation), FWidth(storedWidth), FHeight(storedHeight),
-      FPixelBytes(upright.Bpp() / 8) {
+      FPixelBytes(upright.Bpp() / 8), FBandPixelBytes(FPixelBytes) {
     switch (orientation) {
     case TOrientation::Upright:
     case TOrientation::MirrorVertical:
@@ -74,10 +134,12 @@ TUprightRows::TUprightRows(TFastDIB& upright, TOrientation orientation, int stor
         break;
     default:
         FBandRows = kTurnedBandRows;
+        if (wideBand && FPixelBytes == 3)
+            FBandPixelBytes = 4;
         break;
     }
     if (FBandRows > 0) {
-        FBandStride = size_t(storedWidth) * size_t(FPixelBytes);
+        FBandStride = size_t(storedWidth) * size_t(FBandPixelBytes);
         // One byte more, for a pixel of the last row read as four.
         FBand.resize(FBandStride * size_t(FBandRows) + 1);
     }
@@ -126,11 +188,19 @@ void TUprightRows::PlaceBand(int first, int count) {
             FOrientation == TOrientation::Transverse || FOrientation == TOrientation::Rotate270;
         const int at = rowsFromRight ? FHeight - first - count : first;
         if (gray)
-            TransposeBand<1>(FUpright, FBand.data(), FBandStride, count, FWidth, columnsFromBottom,
-                             rowsFromRight, at);
+            TransposeBand<1, 1>(FUpright, FBand.data(), FBandStride, count, FWidth,
+                                columnsFromBottom, rowsFromRight, at);
+        else if (FBandPixelBytes == 3)
+            TransposeBand<3, 3>(FUpright, FBand.data(), FBandStride, count, FWidth,
+                                columnsFromBottom, rowsFromRight, at);
+#if defined(__x86_64__)
+        else if (HasSsse3())
+            TransposeWideBand(FUpright, FBand.data(), FBandStride, count, FWidth, columnsFromBottom,
+                              rowsFromRight, at);
+#endif
         else
-            TransposeBand<3>(FUpright, FBand.data(), FBandStride, count, FWidth, columnsFromBottom,
-                             rowsFromRight, at);
+            TransposeBand<4, 3>(FUpright, FBand.data(), FBandStride, count, FWidth,
+                                columnsFromBottom, rowsFromRight, at);
         break;
     }
     }
