@@ -9,6 +9,8 @@
 #   help-menu.png                  the context menu of the help text (cut from the screen)
 #   main-scaled.png                the big window with QT_SCALE_FACTOR=2 (2560 x 2048 screen)
 #   main-scaled-1.5.png            the same with QT_SCALE_FACTOR=1.5 (1920 x 1536 screen)
+#   main-phone.png                 the big window started on the windmill, which is stored as a
+#                                  phone stores a photo (on its side, tagged, in Display P3)
 #   screenshot.png                 the README's picture: a copy of main-big.png
 # The game starts on a random picture, so every run gives other pictures. It runs in the folder of
 # its pictures, where the open-picture dialog then opens, with a configuration folder of its own
@@ -171,3 +173,16 @@ shoot "$main" main-scaled.png
 start_server 1920x1536x24
 start_game QT_SCALE_FACTOR=1.5
 shoot "$main" main-scaled-1.5.png
+
+# The game alone with the windmill in its Images folder (a copy of the program beside it, since
+# the program finds its pictures beside its real path), so that it starts on it.
+phone="$(mktemp -d)"
+trap 'stop_server; rm -f "$game_log"; rm -rf "$config" "$phone"' EXIT
+mkdir "$phone/Images"
+cp "$game" "$phone/quadrela"
+cp "$images/Мельница на лугу.jpeg" "$phone/Images/"
+game="$phone/quadrela"
+images="$phone/Images"
+start_server 1280x1024x24
+start_game
+shoot "$main" main-phone.png
