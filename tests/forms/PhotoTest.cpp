@@ -102,11 +102,26 @@ TColor ToColor(QRgb rgb) {
 }
 
 // A preview shows the upright photo centred: its upper half above the middle, its lower half
-// below it.
-void ExpectPreviewUpright(const std::function<TColor(double, double)>& at,
+// below it. colourAt gives the colour at a fraction of the preview's width and height.
+void ExpectPreviewUpright(const std::function<TColor(double, double)>& colourAt,
                           const TExpected& expected) {
-    EXPECT_TRUE(Near(at(0.5, 0.25), expected.Upper)) << "upper half";
-    EXPECT_TRUE(Near(at(0.5, 0.75), expected.Lower)) << "lower half";
+    EXPECT_TRUE(Near(colourAt(0.5, 0.25), expected.Upper)) << "upper half";
+    EXPECT_TRUE(Near(colourAt(0.5, 0.75), expected.Lower)) << "lower half";
+}
+
+void ExpectPreviewUpright(const TFastDIB& surface, const TExpected& expected) {
+    ExpectPreviewUpright(
+        [&](double fx, double fy) {
+            return surface.Pixel(int(fx * surface.Width()), int(fy * surface.Height()));
+        },
+        expected);
+}
+
+// The player clicks the list's first row.
+void ClickFirstRow(TNewGameForm& dialog) {
+    QListWidget* list = dialog.LstBoxFiles;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
 }
 
 class PhotoTest : public ::testing::Test {
@@ -177,26 +192,14 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
     }
     {
         SCOPED_TRACE("main window's preview");
-        const TFastDIB& preview = form.PreviewSurface();
-        ExpectPreviewUpright(
-            [&](double fx, double fy) {
-                return preview.Pixel(int(fx * preview.Width()), int(fy * preview.Height()));
-            },
-            Expected);
+        ExpectPreviewUpright(form.PreviewSurface(), Expected);
     }
     {
         SCOPED_TRACE("new-game dialog's preview");
         TNewGameForm dialog;
         dialog.show();
-        QListWidget* list = dialog.LstBoxFiles;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(0)).center());
-        const TFastDIB& preview = dialog.PreviewSurface();
-        ExpectPreviewUpright(
-            [&](double fx, double fy) {
-                return preview.Pixel(int(fx * preview.Width()), int(fy * preview.Height()));
-            },
-            Expected);
+        ClickFirstRow(dialog);
+        ExpectPreviewUpright(dialog.PreviewSurface(), Expected);
     }
     {
         SCOPED_TRACE("open-picture dialog's pane");
@@ -229,9 +232,7 @@ TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     {
         TNewGameForm dialog;
         dialog.show();
-        QListWidget* list = dialog.LstBoxFiles;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(0)).center());
+        ClickFirstRow(dialog);
         EXPECT_TRUE(NoWaitCursor());
     }
     {
@@ -255,8 +256,6 @@ TEST_F(PhotoTest, AnErrorBoxNeverInheritsTheWaitCursor) {
     // A failing preview in the new-game dialog leaves no wait cursor either.
     TNewGameForm dialog;
     dialog.show();
-    QListWidget* list = dialog.LstBoxFiles;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+    ClickFirstRow(dialog);
     EXPECT_TRUE(NoWaitCursor());
 }
