@@ -282,6 +282,11 @@ std::shared_ptr<const TColorConversion> TColorConversion::FromIcc(const uint8_t*
                 return c.Conversion;
     }
     std::shared_ptr<const TColorConversion> conversion = Make(icc, size, pixels);
+    // Real profiles take a few kilobytes, large printing ones a few megabytes; a larger one is
+    // not kept, so that the cache never holds much.
+    constexpr size_t kMaxCachedProfile = size_t(4) << 20;
+    if (size > kMaxCachedProfile)
+        return conversion;
     try {
         const std::lock_guard<std::mutex> guard(lock);
         cache.push_front(TCached{pixels, std::vector<uint8_t>(icc, icc + size), conversion});
