@@ -343,7 +343,7 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
             else
                 table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.3", 1.3);
         }
-    // The shrink by area averaging against the bilinear one it replaced, at a ratio of 2: what it
+    // The smooth shrink against the bilinear one it replaced, at a ratio of 2: what it
     // adds to a new game's picture work, in decodes of the same picture.
     for (int mp : kPictureSizes) {
         const std::string a = "/" + std::to_string(mp);

@@ -296,11 +296,7 @@ void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t 
         FPictureFile = fileName;
         FBoard.Build(colCount, rowCount);
         FBoard.ShufflePieces(percent);
-        // The file is read once: the preview is fitted from the picture at full size before the
-        // layout shrinks it, and shown (or its error raised) after the layout, as if read anew.
-        TPreparedPreview preview = PreparePreview(FPictureDib);
-        LayoutBoard();
-        ShowPreview(preview);
+        LayoutBoardAndPreview();
         SetCheckedInCode(ChBoxShowCells, true, [this] { ChBoxShowCellsClick(); });
     }
     SetCheckedInCode(ChBoxShowIncrCells, false, [this] { ChBoxShowIncrCellsClick(); });
@@ -367,15 +363,34 @@ bool TMainForm::HasBoard() const {
     return !FBoard.IsEmpty() && FView.HasLayout();
 }
 
-TMainForm::TPreparedPreview TMainForm::PreparePreview(const TFastDIB& picture) const {
+TMainForm::TPreparedPreview TMainForm::PreparePreview(int width, int height,
+                                                      const TFastDIB& source) const {
     TPreparedPreview preview;
     preview.Area = ImgPreview->ShownArea();
     try {
-        FitPreview(picture, preview.Area, preview.Picture);
+        FitPreview(width, height, source, preview.Area, preview.Picture);
     } catch (...) {
         preview.Error = std::current_exception();
     }
     return preview;
+}
+
+void TMainForm::LayoutBoardAndPreview() {
+    // The file is read once. At a ratio of 1 the preview is fitted from the picture at full size
+    // before the layout shrinks it; above 1 from the board's device picture, which holds all the
+    // detail the smaller preview can show (the preview's box lies within the board's) and costs
+    // a fraction of another pass over the full picture. Either way it is shown (or its error
+    // raised) after the layout, as if read anew.
+    const int width = FPictureDib.Width(), height = FPictureDib.Height();
+    const bool fromDevice =
+        !FBoard.IsEmpty() && ImgPreview->ShownArea().Ratio > 1.0 && FView.Ratio() > 1.0;
+    TPreparedPreview preview;
+    if (!fromDevice)
+        preview = PreparePreview(width, height, FPictureDib);
+    LayoutBoard();
+    if (fromDevice)
+        preview = PreparePreview(width, height, FView.DrawnPicture());
+    ShowPreview(preview);
 }
 
 void TMainForm::ShowPreview(TPreparedPreview& preview) {
@@ -416,9 +431,7 @@ void TMainForm::AdoptScreenRatio() {
     // Board and preview are drawn anew from the picture at full size, read once for both.
     const TWaitCursor wait;
     LoadPicture(FPictureFile, FPictureDib);
-    TPreparedPreview preview = PreparePreview(FPictureDib);
-    LayoutBoard();
-    ShowPreview(preview);
+    LayoutBoardAndPreview();
 }
 
 void TMainForm::ChBoxShowCellsClick() {
