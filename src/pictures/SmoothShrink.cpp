@@ -14,13 +14,17 @@
 namespace {
 
 // Weights are fixed point with 14 bits below the point and sum to exactly kOne, so a plain
-// colour comes out unchanged. Down a column, bytes taken times 2^7 and multiplied by a weight
-// give 16-bit products with 6 bits below the byte (each rounded, as the processor's rounding
-// high product does), summed in 16 bits; along the row the sums are multiplied by the weights in
-// full and the total rounded once.
+// colour comes out unchanged. Every step is a 16-bit product rounded to its high half, as the
+// processor's rounding high multiply gives it, summed in 16 bits: down a column, bytes taken
+// times 2^7 give sums with 6 bits below the byte; along the row those give sums with 5 bits
+// below it, rounded half up at the end.
 constexpr int kWeightBits = 14;
 constexpr int kOne = 1 << kWeightBits;
-constexpr int kRowShift = kWeightBits + 6;
+constexpr int kRowFraction = 5;
+
+inline int16_t RoundedProduct(int16_t v, int16_t w) {
+    return int16_t((int32_t(v) * w + (1 << 14)) >> 15);
+}
 
 // Big reductions average whole blocks first, as long as the blocks leave at least this many
 // pixels per final pixel: the blocks' own softening stays below half a final pixel.
@@ -53,16 +57,24 @@ TTaps MakeTaps(int64_t source, int block, int length, int out) {
     taps.First.resize(size_t(out));
     for (int o = 0; o < out; ++o) {
         const double centre = (o + 0.5) * scale;
-        const int lo = std::max(0, int(std::floor((centre - 2 * scale) / block)));
+        int lo = std::max(0, int(std::floor((centre - 2 * scale) / block)));
         const int hi = std::min(length - 1, int(std::floor((centre + 2 * scale) / block)));
         std::vector<double> w;
         double sum = 0;
         for (int j = lo; j <= hi; ++j) {
             const double middle =
                 (double(j) * block + double(std::min<int64_t>(int64_t(j + 1) * block, source))) / 2;
-            w.push_back(Cubic((middle - centre) / scale));
-            sum += w.back();
+            const double weight = Cubic((middle - centre) / scale);
+            // Blocks at the ends whose middles lie beyond the kernel's reach take no tap.
+            if (w.empty() && weight == 0 && j < hi) {
+                ++lo;
+                continue;
+            }
+            w.push_back(weight);
+            sum += weight;
         }
+        while (w.size() > 1 && w.back() == 0)
+            w.pop_back();
         // The weights brought to fixed point; what rounding leaves over goes to the largest.
         std::vector<int>& fixed = weights[size_t(o)];
         int total = 0;
@@ -257,23 +269,21 @@ void ColumnSumsPlain(const int16_t* const* rows, const int16_t* w, int taps, siz
     for (size_t i = from; i < n; ++i) {
         int16_t s = 0;
         for (int t = 0; t < taps; ++t)
-            s = int16_t(s + ((int32_t(rows[t][i]) * w[t] + (1 << 14)) >> 15));
+            s = int16_t(s + RoundedProduct(rows[t][i], w[t]));
         sums[i] = s;
     }
 }
 
-// Along the row: the pixels [from, to) of a row of out from the column sums.
-template <int B>
-void RowPixelsPlain(const int16_t* sums, const TTaps& tx, int from, int to, uint8_t* out) {
-    for (int x = from; x < to; ++x) {
+// Along the row: the pixels of a row of out from the column sums.
+template <int B> void RowPixelsPlain(const int16_t* sums, const TTaps& tx, int dw, uint8_t* out) {
+    for (int x = 0; x < dw; ++x) {
         const int16_t* w = &tx.Weights[size_t(x) * size_t(tx.Taps)];
         const int16_t* p = sums + size_t(tx.First[size_t(x)]) * B;
         for (int c = 0; c < 3; ++c) {
-            int32_t s = 0;
+            int16_t s = 1 << (kRowFraction - 1);
             for (int t = 0; t < tx.Taps; ++t)
-                s += int32_t(w[t]) * p[t * B + c];
-            s = (s + (1 << (kRowShift - 1))) >> kRowShift;
-            out[size_t(x) * B + size_t(c)] = uint8_t(std::clamp<int32_t>(s, 0, 255));
+                s = int16_t(s + RoundedProduct(p[t * B + c], w[t]));
+            out[size_t(x) * B + size_t(c)] = uint8_t(std::clamp(s >> kRowFraction, 0, 255));
         }
         if (B == 4)
             out[size_t(x) * B + 3] = 0xFF;
@@ -325,106 +335,137 @@ __attribute__((target("avx2"))) size_t ColumnSumsAvx2(const int16_t* const* rows
     }
 }
 
-// The weights of two neighbouring pixels of a row, pair by pair, each pair four times over, so
-// that one load gives a step for both.
-std::vector<int32_t> RowWeightPairs(const TTaps& tx, int dw) {
-    const int half = tx.Taps / 2;
-    std::vector<int32_t> pairs(size_t(dw / 2) * size_t(half) * 8);
-    for (int x = 0; x + 1 < dw; x += 2)
-        for (int q = 0; q < half; ++q)
-            for (int k = 0; k < 2; ++k) {
-                const int16_t* w = &tx.Weights[size_t(x + k) * size_t(tx.Taps) + size_t(2 * q)];
-                const int32_t pair =
-                    int32_t(uint32_t(uint16_t(w[0])) | (uint32_t(uint16_t(w[1])) << 16));
-                int32_t* to =
-                    &pairs[((size_t(x / 2) * size_t(half) + size_t(q)) * 2 + size_t(k)) * 4];
-                std::fill(to, to + 4, pair);
+// Eight 16-bit values of sixteen rows transposed: in each half of r[k] eight values of one row
+// (rows 0 .. 7 in the low half, 8 .. 15 in the high one), out of it in each half of r[k] value k
+// of those eight rows.
+__attribute__((target("avx2"))) inline void Transpose8(__m256i r[8]) {
+    const __m256i a0 = _mm256_unpacklo_epi16(r[0], r[1]), a1 = _mm256_unpackhi_epi16(r[0], r[1]);
+    const __m256i a2 = _mm256_unpacklo_epi16(r[2], r[3]), a3 = _mm256_unpackhi_epi16(r[2], r[3]);
+    const __m256i a4 = _mm256_unpacklo_epi16(r[4], r[5]), a5 = _mm256_unpackhi_epi16(r[4], r[5]);
+    const __m256i a6 = _mm256_unpacklo_epi16(r[6], r[7]), a7 = _mm256_unpackhi_epi16(r[6], r[7]);
+    const __m256i b0 = _mm256_unpacklo_epi32(a0, a2), b1 = _mm256_unpackhi_epi32(a0, a2);
+    const __m256i b2 = _mm256_unpacklo_epi32(a1, a3), b3 = _mm256_unpackhi_epi32(a1, a3);
+    const __m256i b4 = _mm256_unpacklo_epi32(a4, a6), b5 = _mm256_unpackhi_epi32(a4, a6);
+    const __m256i b6 = _mm256_unpacklo_epi32(a5, a7), b7 = _mm256_unpackhi_epi32(a5, a7);
+    r[0] = _mm256_unpacklo_epi64(b0, b4);
+    r[1] = _mm256_unpackhi_epi64(b0, b4);
+    r[2] = _mm256_unpacklo_epi64(b1, b5);
+    r[3] = _mm256_unpackhi_epi64(b1, b5);
+    r[4] = _mm256_unpacklo_epi64(b2, b6);
+    r[5] = _mm256_unpackhi_epi64(b2, b6);
+    r[6] = _mm256_unpacklo_epi64(b3, b7);
+    r[7] = _mm256_unpackhi_epi64(b3, b7);
+}
+
+// Sixteen rows of dst at once, from row y0 on (rows past the last are worked and not written):
+// the column sums of each row, a stretch at a time, turned so that each element's sixteen rows
+// lie side by side in one vector; then along the rows every tap is one product for all sixteen,
+// and the results are turned back into the rows.
+template <int B> class TRowGroupsAvx2 {
+  public:
+    TRowGroupsAvx2(const TTaps& tx, const TTaps& ty, size_t n)
+        : FTx(tx), FTy(ty), FN(n), FTurned((n / B + size_t(tx.Taps) + 16) * B * 16, 0),
+          FSums(16 * kStretch), FTapRows(16 * size_t(ty.Taps)) {}
+
+    __attribute__((target("avx2"))) void Run(TBlockRows<B>& blocks, int y0, TFastDIB& dst) {
+        const int dh = dst.Height(), bh = blocks.Height();
+        for (int r = 0; r < 16; ++r) {
+            const int y = std::min(y0 + r, dh - 1);
+            for (int t = 0; t < FTy.Taps; ++t)
+                FTapRows[size_t(r * FTy.Taps + t)] =
+                    blocks.Row(std::min(FTy.First[size_t(y)] + t, bh - 1));
+        }
+        std::vector<const int16_t*> rows(size_t(FTy.Taps));
+        for (size_t from = 0; from < FN; from += kStretch) {
+            const size_t count = std::min(kStretch, FN - from);
+            for (int r = 0; r < 16; ++r) {
+                const int y = std::min(y0 + r, dh - 1);
+                for (int t = 0; t < FTy.Taps; ++t)
+                    rows[size_t(t)] = FTapRows[size_t(r * FTy.Taps + t)] + from;
+                const int16_t* w = &FTy.Weights[size_t(y) * size_t(FTy.Taps)];
+                int16_t* sums = &FSums[size_t(r) * kStretch];
+                const size_t done = ColumnSumsAvx2(rows.data(), w, FTy.Taps, count, sums);
+                ColumnSumsPlain(rows.data(), w, FTy.Taps, done, count, sums);
             }
-    return pairs;
-}
-
-// Two pixels of a row, one in each half of the sums: two neighbouring taps' channels shuffled
-// into 16-bit pairs and multiplied by the pair of weights, then rounded and shifted.
-template <int B, int T>
-__attribute__((target("avx2"))) inline __m256i
-TwoPixelsAvx2(const int16_t* sums, const int* first, int taps, const __m256i* w, __m256i shuffle) {
-    if (T != 0)
-        taps = T;
-    const int16_t* p0 = sums + size_t(first[0]) * B;
-    const int16_t* p1 = sums + size_t(first[1]) * B;
-    __m256i acc = _mm256_set1_epi32(1 << (kRowShift - 1));
-    for (int q = 0; q < taps / 2; ++q) {
-        const __m256i data = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 2 * q * B))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 2 * q * B)), 1);
-        acc = _mm256_add_epi32(
-            acc, _mm256_madd_epi16(_mm256_shuffle_epi8(data, shuffle), _mm256_loadu_si256(w + q)));
-    }
-    return _mm256_srai_epi32(acc, kRowShift);
-}
-
-// The same pixels as RowPixelsPlain, eight at a time, packed to bytes together. Returns the
-// pixels done.
-template <int B, int T>
-__attribute__((target("avx2"))) int RowPixelsAvx2(const int16_t* sums, const TTaps& tx,
-                                                  const std::vector<int32_t>& pairs, int dw,
-                                                  uint8_t* out) {
-    // Pixel t's channel c and pixel t + 1's as one pair, for c = 0 .. 3 (none for c = 3 at 24
-    // bits).
-    const __m256i shuffle =
-        B == 3 ? _mm256_setr_epi8(0, 1, 6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1, 0, 1, 6, 7,
-                                  2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1)
-               : _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9,
-                                  2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-    // Packing leaves pixels 0 2 4 6 in the low half and 1 3 5 7 in the high one.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    const __m256i threeOfFour =
-        _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
-                         8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
-    const size_t step = size_t(tx.Taps / 2);
-    const __m256i* w = reinterpret_cast<const __m256i*>(pairs.data());
-    int x = 0;
-    for (; x + 8 <= dw; x += 8, w += 4 * step) {
-        const int* first = &tx.First[size_t(x)];
-        const __m256i a0 = TwoPixelsAvx2<B, T>(sums, first, tx.Taps, w, shuffle);
-        const __m256i a1 = TwoPixelsAvx2<B, T>(sums, first + 2, tx.Taps, w + step, shuffle);
-        const __m256i a2 = TwoPixelsAvx2<B, T>(sums, first + 4, tx.Taps, w + 2 * step, shuffle);
-        const __m256i a3 = TwoPixelsAvx2<B, T>(sums, first + 6, tx.Taps, w + 3 * step, shuffle);
-        const __m256i bytes = _mm256_permutevar8x32_epi32(
-            _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_packs_epi32(a2, a3)), order);
-        if (B == 4) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + size_t(x) * 4),
-                                _mm256_or_si256(bytes, opaque));
-        } else {
-            alignas(32) uint8_t packed[32];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(packed),
-                               _mm256_shuffle_epi8(bytes, threeOfFour));
-            std::memcpy(out + size_t(x) * 3, packed, 12);
-            std::memcpy(out + size_t(x) * 3 + 12, packed + 16, 12);
+            for (size_t i = 0; i < count; i += 8) {
+                __m256i v[8];
+                for (int k = 0; k < 8; ++k)
+                    v[k] = _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(_mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(&FSums[size_t(k) * kStretch + i]))),
+                        _mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(&FSums[size_t(k + 8) * kStretch + i])),
+                        1);
+                Transpose8(v);
+                for (int k = 0; k < 8; ++k)
+                    _mm256_storeu_si256(
+                        reinterpret_cast<__m256i*>(&FTurned[(from + i + size_t(k)) * 16]), v[k]);
+            }
+        }
+        const int dw = dst.Width();
+        const __m256i half = _mm256_set1_epi16(1 << (kRowFraction - 1));
+        const __m256i opaque = _mm256_set1_epi16(0xFF);
+        // The results of eight pixels, position by position, sixteen rows each.
+        __m256i done[8 * B];
+        for (int x0 = 0; x0 < dw; x0 += 8) {
+            const int pixels = std::min(8, dw - x0);
+            for (int p = 0; p < pixels; ++p) {
+                const int x = x0 + p;
+                const int16_t* w = &FTx.Weights[size_t(x) * size_t(FTx.Taps)];
+                const __m256i* at = reinterpret_cast<const __m256i*>(
+                    &FTurned[size_t(FTx.First[size_t(x)]) * B * 16]);
+                __m256i acc[3] = {half, half, half};
+                for (int t = 0; t < FTx.Taps; ++t) {
+                    const __m256i weight = _mm256_set1_epi16(w[t]);
+                    for (int c = 0; c < 3; ++c)
+                        acc[c] = _mm256_add_epi16(
+                            acc[c],
+                            _mm256_mulhrs_epi16(_mm256_loadu_si256(at + t * B + c), weight));
+                }
+                for (int c = 0; c < 3; ++c)
+                    done[p * B + c] = _mm256_srai_epi16(acc[c], kRowFraction);
+                if (B == 4)
+                    done[p * B + 3] = opaque;
+            }
+            // Back into rows, eight positions at a time; bytes held to 0 .. 255.
+            const int positions = pixels * B;
+            for (int q = 0; q < positions; q += 8) {
+                __m256i v[8];
+                for (int k = 0; k < 8; ++k)
+                    v[k] = q + k < positions ? done[q + k] : opaque;
+                Transpose8(v);
+                const int take = std::min(8, positions - q);
+                for (int k = 0; k < 8; ++k) {
+                    const __m256i bytes = _mm256_packus_epi16(v[k], v[k]);
+                    alignas(16) uint8_t row[16];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(row),
+                                    _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08)));
+                    // Low half: row k; high half: row k + 8.
+                    for (int half = 0; half < 2; ++half) {
+                        const int y = y0 + k + 8 * half;
+                        if (y >= dh)
+                            break;
+                        uint8_t* to = dst.Scanline(y) + size_t(x0) * B + size_t(q);
+                        if (take == 8)
+                            std::memcpy(to, row + 8 * half, 8);
+                        else
+                            std::memcpy(to, row + 8 * half, size_t(take));
+                    }
+                }
+            }
         }
     }
-    return x;
-}
 
-template <int B>
-__attribute__((target("avx2"))) int RowPixelsAvx2(const int16_t* sums, const TTaps& tx,
-                                                  const std::vector<int32_t>& pairs, int dw,
-                                                  uint8_t* out) {
-    switch (tx.Taps) {
-    case 6:
-        return RowPixelsAvx2<B, 6>(sums, tx, pairs, dw, out);
-    case 8:
-        return RowPixelsAvx2<B, 8>(sums, tx, pairs, dw, out);
-    case 10:
-        return RowPixelsAvx2<B, 10>(sums, tx, pairs, dw, out);
-    case 12:
-        return RowPixelsAvx2<B, 12>(sums, tx, pairs, dw, out);
-    default:
-        return RowPixelsAvx2<B, 0>(sums, tx, pairs, dw, out);
-    }
-}
+  private:
+    // Elements of a row's column sums worked at a time: sixteen rows of them stay near.
+    static constexpr size_t kStretch = 512;
+    const TTaps& FTx;
+    const TTaps& FTy;
+    const size_t FN;
+    std::vector<int16_t> FTurned;
+    std::vector<int16_t> FSums;
+    std::vector<const int16_t*> FTapRows;
+};
 #endif
 
 // The largest power of two no more than a side's reduction over kBlockLimit.
@@ -441,34 +482,32 @@ template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst) {
     const int kx = BlockSize(sw, dw), ky = BlockSize(sh, dh);
     const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
     const TTaps tx = MakeTaps(sw, kx, bw, dw), ty = MakeTaps(sh, ky, bh, dh);
-    TBlockRows<B> blocks(src, kx, ky, ty.Taps);
-    // The column sums of one row of dst, with room for the taps and a vector load past its end.
     const size_t n = size_t(bw) * B;
-    std::vector<int16_t> sums(size_t(bw + tx.Taps + 8) * B, 0);
-    std::vector<const int16_t*> tapRows(size_t(ty.Taps));
 #ifdef QDR_SHRINK_AVX2
-    const bool vector = HasAvx2() && ty.Taps <= 128;
-    const std::vector<int32_t> pairs = vector ? RowWeightPairs(tx, dw) : std::vector<int32_t>();
+    if (HasAvx2() && ty.Taps <= 128) {
+        // The block rows the taps of sixteen rows of dst reach.
+        int keep = 0;
+        for (int y = 0; y < dh; ++y)
+            keep = std::max(keep, ty.First[size_t(std::min(y + 15, dh - 1))] + ty.Taps -
+                                      ty.First[size_t(y)]);
+        TBlockRows<B> blocks(src, kx, ky, keep);
+        TRowGroupsAvx2<B> groups(tx, ty, n);
+        for (int y0 = 0; y0 < dh; y0 += 16)
+            groups.Run(blocks, y0, dst);
+        return;
+    }
 #endif
+    TBlockRows<B> blocks(src, kx, ky, ty.Taps);
+    // The column sums of one row of dst, with room for the taps past its end.
+    std::vector<int16_t> sums(size_t(bw + tx.Taps) * B, 0);
+    std::vector<const int16_t*> tapRows(size_t(ty.Taps));
     for (int y = 0; y < dh; ++y) {
-        const int first = ty.First[size_t(y)];
         // Taps past the last row weigh 0; any row serves.
         for (int t = 0; t < ty.Taps; ++t)
-            tapRows[size_t(t)] = blocks.Row(std::min(first + t, bh - 1));
-        const int16_t* w = &ty.Weights[size_t(y) * size_t(ty.Taps)];
-        size_t done = 0;
-        int pixelsDone = 0;
-        uint8_t* out = dst.Scanline(y);
-#ifdef QDR_SHRINK_AVX2
-        if (vector)
-            done = ColumnSumsAvx2(tapRows.data(), w, ty.Taps, n, sums.data());
-#endif
-        ColumnSumsPlain(tapRows.data(), w, ty.Taps, done, n, sums.data());
-#ifdef QDR_SHRINK_AVX2
-        if (vector)
-            pixelsDone = RowPixelsAvx2<B>(sums.data(), tx, pairs, dw, out);
-#endif
-        RowPixelsPlain<B>(sums.data(), tx, pixelsDone, dw, out);
+            tapRows[size_t(t)] = blocks.Row(std::min(ty.First[size_t(y)] + t, bh - 1));
+        ColumnSumsPlain(tapRows.data(), &ty.Weights[size_t(y) * size_t(ty.Taps)], ty.Taps, 0, n,
+                        sums.data());
+        RowPixelsPlain<B>(sums.data(), tx, dw, dst.Scanline(y));
     }
 }
 
