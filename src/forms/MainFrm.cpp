@@ -8,6 +8,7 @@
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/FixedSize.h"
 #include "forms/widgets/FocusCues.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/Glyphs.h"
@@ -115,7 +116,7 @@ void TMainForm::CreateControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(1007, 629);
+    SetFixedWindowSize(*this, 1007, 629);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(clQdrWindow));
     setPalette(pal);
@@ -415,7 +416,14 @@ void TMainForm::DrawBoard() {
     ImgMain->update(LogicalRect(FView.Device().BoardRect(), FView.Ratio()));
 }
 
+void TMainForm::showEvent(QShowEvent* event) {
+    SetFixedWindowSize(*this, width(), height());
+    QWidget::showEvent(event);
+}
+
 void TMainForm::AdoptScreenRatio() {
+    // The window manager's resize steps follow the ratio.
+    SetFixedWindowSize(*this, width(), height());
     const double ratio = ImgMain->ScreenRatio();
     if (ratio == FView.Ratio() && ImgPreview->ScreenRatio() == ImgPreview->SurfaceRatio())
         return;
@@ -525,7 +533,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
     ImgMain->resize(width, height);
     PnlMenu->resize(PnlMenu->width(), ImgMain->height());
     PnlMenu->move(ImgMain->x() + ImgMain->width() + 5, PnlMenu->y());
-    setFixedSize(PnlMenu->x() + PnlMenu->width() + 8, PnlMenu->height() + 16);
+    SetFixedWindowSize(*this, PnlMenu->x() + PnlMenu->width() + 8, PnlMenu->height() + 16);
     CenterOnScreen();
     FView.SetArea(width, height);
     FView.ClearArea();
