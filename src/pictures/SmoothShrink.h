@@ -17,6 +17,7 @@ enum class TResampling { Bilinear, Smooth };
 bool CanShrinkSmoothly(const TFastDIB& src, int width, int height);
 
 // dst := src shrunk smoothly to dst's size (same depth, 24 or 32 bits; dst has its size already
-// and CanShrinkSmoothly holds). Weights are 14-bit fixed point, sums are exact integers, and the
-// result is rounded half up and held to 0 .. 255; at 32 bits the fourth byte is set opaque.
+// and CanShrinkSmoothly holds). Weights are 14-bit fixed point summing to one, so a plain colour
+// stays exactly that colour; products and sums are 16-bit with 5 or 6 bits below the byte, and
+// the result is rounded half up and held to 0 .. 255; at 32 bits the fourth byte is set opaque.
 void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst);
