@@ -41,7 +41,7 @@ double Cubic(double x) {
 }
 
 // The taps of every pixel along one side: from pixel First[o] on, Taps weights each (the same
-// even number for all, the ones past a pixel's own reach 0).
+// number for all, the ones past a pixel's own reach 0).
 struct TTaps {
     int Taps = 0;
     std::vector<int> First;
@@ -52,14 +52,18 @@ struct TTaps {
 // holds what remains), shrunk to out pixels.
 TTaps MakeTaps(int64_t source, int block, int length, int out) {
     const double scale = double(source) / double(out);
-    std::vector<std::vector<int>> weights(static_cast<size_t>(out));
+    // No pixel's reach spans more blocks than this.
+    const size_t most = size_t(4 * scale / block) + 2;
+    std::vector<int> fixed(size_t(out) * most, 0);
+    std::vector<double> w;
+    w.reserve(most);
     TTaps taps;
     taps.First.resize(size_t(out));
     for (int o = 0; o < out; ++o) {
         const double centre = (o + 0.5) * scale;
         int lo = std::max(0, int(std::floor((centre - 2 * scale) / block)));
         const int hi = std::min(length - 1, int(std::floor((centre + 2 * scale) / block)));
-        std::vector<double> w;
+        w.clear();
         double sum = 0;
         for (int j = lo; j <= hi; ++j) {
             const double middle =
@@ -76,24 +80,24 @@ TTaps MakeTaps(int64_t source, int block, int length, int out) {
         while (w.size() > 1 && w.back() == 0)
             w.pop_back();
         // The weights brought to fixed point; what rounding leaves over goes to the largest.
-        std::vector<int>& fixed = weights[size_t(o)];
+        int* to = &fixed[size_t(o) * most];
         int total = 0;
         size_t largest = 0;
         for (size_t t = 0; t < w.size(); ++t) {
-            fixed.push_back(int(std::lround(w[t] / sum * kOne)));
-            total += fixed.back();
+            to[t] = int(std::lround(w[t] / sum * kOne));
+            total += to[t];
             if (w[t] > w[largest])
                 largest = t;
         }
-        fixed[largest] += kOne - total;
+        to[largest] += kOne - total;
         taps.First[size_t(o)] = lo;
-        taps.Taps = std::max(taps.Taps, int(fixed.size()));
+        taps.Taps = std::max(taps.Taps, int(w.size()));
     }
-    taps.Taps += taps.Taps % 2;
-    taps.Weights.assign(size_t(out) * size_t(taps.Taps), 0);
+    taps.Weights.resize(size_t(out) * size_t(taps.Taps));
     for (int o = 0; o < out; ++o)
-        std::copy(weights[size_t(o)].begin(), weights[size_t(o)].end(),
-                  taps.Weights.begin() + ptrdiff_t(o) * taps.Taps);
+        for (int t = 0; t < taps.Taps; ++t)
+            taps.Weights[size_t(o) * size_t(taps.Taps) + size_t(t)] =
+                int16_t(fixed[size_t(o) * most + size_t(t)]);
     return taps;
 }
 
@@ -322,12 +326,20 @@ __attribute__((target("avx2"))) size_t ColumnSumsAvx2(const int16_t* const* rows
                                                       int taps, size_t n, int16_t* sums) {
     // The usual numbers of taps unrolled.
     switch (taps) {
+    case 5:
+        return ColumnSumsAvx2<5>(rows, w, taps, n, sums);
     case 6:
         return ColumnSumsAvx2<6>(rows, w, taps, n, sums);
+    case 7:
+        return ColumnSumsAvx2<7>(rows, w, taps, n, sums);
     case 8:
         return ColumnSumsAvx2<8>(rows, w, taps, n, sums);
+    case 9:
+        return ColumnSumsAvx2<9>(rows, w, taps, n, sums);
     case 10:
         return ColumnSumsAvx2<10>(rows, w, taps, n, sums);
+    case 11:
+        return ColumnSumsAvx2<11>(rows, w, taps, n, sums);
     case 12:
         return ColumnSumsAvx2<12>(rows, w, taps, n, sums);
     default:
