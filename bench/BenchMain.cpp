@@ -355,6 +355,12 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
             table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
                         "BM_RawJpegDecode" + a, "<= 0.15", 0.15);
     }
+    // The same extra from the part of the work the rule changes, timed alone.
+    for (int mp : kPictureSizes) {
+        const std::string a = "/" + std::to_string(mp);
+        table.Extra("BM_ScreenPictures" + a, "BM_ScreenPicturesBilinear" + a,
+                    "BM_RawJpegDecode" + a);
+    }
     for (const char* ratio : {"/1", "/2"})
         table.Times(std::string("BM_LayoutBoard") + ratio, "BM_RawJpegDecode/6");
     for (const char* ratio : {"/1", "/2"})

@@ -237,4 +237,51 @@ BENCHMARK(BM_NewGamePictureBilinear)
     ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {2}})
     ->Unit(benchmark::kMillisecond);
 
+// The part of a new game's picture work at a ratio of 2 that the rule changes, alone: from the
+// picture as read, the device picture and the preview, by the smooth shrink (the preview from the
+// device picture) or by the bilinear rule (the preview from the picture). Without the decoding
+// around it, the difference between the two is steadier on a busy machine.
+void ScreenPictures(benchmark::State& state, TResampling rule) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    TBoard board;
+    TFastDIB dib, surface, drag, device, preview;
+    TBoardView view(board, dib, surface, drag);
+    board.Build(8, 6);
+    view.SetRatio(2);
+    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+    view.SetGap(1);
+    LoadPicture(picture.JpegFile, dib);
+    const TFastDIB full = [&] {
+        TFastDIB copy;
+        copy.CopyFrom(dib);
+        return copy;
+    }();
+    view.LayoutBoard(false);
+    const int dw = view.Device().PictureWidth(), dh = view.Device().PictureHeight();
+    const TDeviceArea area = DeviceArea(kPreviewWidth, kPreviewHeight, 2);
+    for (auto _ : state) {
+        ResamplePicture(full, dw, dh, device, rule);
+        if (rule == TResampling::Smooth) {
+            FitPreview(full.Width(), full.Height(), device, area, preview);
+        } else {
+            int w = 0, h = 0;
+            FittedSize(full.Width(), full.Height(), kPreviewWidth, kPreviewHeight, w, h);
+            ResamplePicture(full, std::min(DeviceLength(w, 2), area.DeviceWidth),
+                            std::min(DeviceLength(h, 2), area.DeviceHeight), preview);
+        }
+        benchmark::DoNotOptimize(device.Bits());
+        benchmark::DoNotOptimize(preview.Bits());
+    }
+}
+
+void BM_ScreenPictures(benchmark::State& state) {
+    ScreenPictures(state, TResampling::Smooth);
+}
+BENCHMARK(BM_ScreenPictures)->Apply(PictureArgs);
+
+void BM_ScreenPicturesBilinear(benchmark::State& state) {
+    ScreenPictures(state, TResampling::Bilinear);
+}
+BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
+
 } // namespace
