@@ -343,7 +343,7 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
             else
                 table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.3", 1.3);
         }
-    // The shrink by area averaging against the bilinear one it replaced, at a ratio of 2: what it
+    // The smooth shrink against the bilinear one it replaced, at a ratio of 2: what it
     // adds to a new game's picture work, in decodes of the same picture.
     for (int mp : kPictureSizes) {
         const std::string a = "/" + std::to_string(mp);
@@ -354,6 +354,12 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         else
             table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
                         "BM_RawJpegDecode" + a, "<= 0.15", 0.15);
+    }
+    // The same extra from the part of the work the rule changes, timed alone.
+    for (int mp : kPictureSizes) {
+        const std::string a = "/" + std::to_string(mp);
+        table.Extra("BM_ScreenPictures" + a, "BM_ScreenPicturesBilinear" + a,
+                    "BM_RawJpegDecode" + a);
     }
     // Photos with a colour profile cost the conversion of the pictures shown, not of the photo:
     // the extra work against the plain file, in decodes of the picture.

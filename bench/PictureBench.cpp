@@ -181,10 +181,12 @@ void BM_FitPicture(benchmark::State& state) {
 BENCHMARK(BM_FitPicture)->Apply(PictureArgs)->MinTime(0.2);
 
 // The picture work of a new game at device pixel ratio 1 or 2 (the second argument): the file
-// read and decoded once, the preview fitted from that copy, the board laid out from it (the fit
-// to the board, above a ratio of 1 the device picture, the paint) and the preview drawn. Above a
-// ratio of 1, rule says how the device picture and the preview are shrunk: by area averaging, as
-// the game does, or by the plain bilinear rule it used before, timed in the same run.
+// read and decoded once, the board laid out from it (the fit to the board, above a ratio of 1 the
+// device picture, the paint) and the preview fitted and drawn. At a ratio of 1 the preview is
+// fitted from the picture at full size before the layout; above 1 the game shrinks it smoothly
+// from the device picture after the layout. Rule Bilinear times the work as it was before the
+// smooth shrink, in the same run: device picture and preview by the bilinear rule, the preview
+// from the picture at full size.
 void NewGamePicture(benchmark::State& state, TResampling rule) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
     const double ratio = double(state.range(1));
@@ -199,16 +201,20 @@ void NewGamePicture(benchmark::State& state, TResampling rule) {
     const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
     for (auto _ : state) {
         LoadPicture(picture.JpegFile, dib);
-        if (rule == TResampling::AreaAverage) {
+        const int width = dib.Width(), height = dib.Height();
+        if (ratio == 1.0) {
             FitPreview(dib, previewArea, preview);
+            view.LayoutBoard(false);
+        } else if (rule == TResampling::Smooth) {
+            view.LayoutBoard(false);
+            FitPreview(width, height, view.DrawnPicture(), previewArea, preview);
         } else {
-            // The preview as FitPreview made it before: the same size, the bilinear rule.
             int w = 0, h = 0;
-            FittedSize(dib.Width(), dib.Height(), kPreviewWidth, kPreviewHeight, w, h);
+            FittedSize(width, height, kPreviewWidth, kPreviewHeight, w, h);
             ResamplePicture(dib, std::min(DeviceLength(w, ratio), previewArea.DeviceWidth),
                             std::min(DeviceLength(h, ratio), previewArea.DeviceHeight), preview);
+            view.LayoutBoard(false);
         }
-        view.LayoutBoard(false);
         DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
         benchmark::DoNotOptimize(surface.Bits());
         benchmark::DoNotOptimize(previewSurface.Bits());
@@ -218,7 +224,7 @@ void NewGamePicture(benchmark::State& state, TResampling rule) {
 }
 
 void BM_NewGamePicture(benchmark::State& state) {
-    NewGamePicture(state, TResampling::AreaAverage);
+    NewGamePicture(state, TResampling::Smooth);
 }
 BENCHMARK(BM_NewGamePicture)
     ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {1, 2}})
@@ -230,5 +236,52 @@ void BM_NewGamePictureBilinear(benchmark::State& state) {
 BENCHMARK(BM_NewGamePictureBilinear)
     ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {2}})
     ->Unit(benchmark::kMillisecond);
+
+// The part of a new game's picture work at a ratio of 2 that the rule changes, alone: from the
+// picture as read, the device picture and the preview, by the smooth shrink (the preview from the
+// device picture) or by the bilinear rule (the preview from the picture). Without the decoding
+// around it, the difference between the two is steadier on a busy machine.
+void ScreenPictures(benchmark::State& state, TResampling rule) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    TBoard board;
+    TFastDIB dib, surface, drag, device, preview;
+    TBoardView view(board, dib, surface, drag);
+    board.Build(8, 6);
+    view.SetRatio(2);
+    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+    view.SetGap(1);
+    LoadPicture(picture.JpegFile, dib);
+    const TFastDIB full = [&] {
+        TFastDIB copy;
+        copy.CopyFrom(dib);
+        return copy;
+    }();
+    view.LayoutBoard(false);
+    const int dw = view.Device().PictureWidth(), dh = view.Device().PictureHeight();
+    const TDeviceArea area = DeviceArea(kPreviewWidth, kPreviewHeight, 2);
+    for (auto _ : state) {
+        ResamplePicture(full, dw, dh, device, rule);
+        if (rule == TResampling::Smooth) {
+            FitPreview(full.Width(), full.Height(), device, area, preview);
+        } else {
+            int w = 0, h = 0;
+            FittedSize(full.Width(), full.Height(), kPreviewWidth, kPreviewHeight, w, h);
+            ResamplePicture(full, std::min(DeviceLength(w, 2), area.DeviceWidth),
+                            std::min(DeviceLength(h, 2), area.DeviceHeight), preview);
+        }
+        benchmark::DoNotOptimize(device.Bits());
+        benchmark::DoNotOptimize(preview.Bits());
+    }
+}
+
+void BM_ScreenPictures(benchmark::State& state) {
+    ScreenPictures(state, TResampling::Smooth);
+}
+BENCHMARK(BM_ScreenPictures)->Apply(PictureArgs);
+
+void BM_ScreenPicturesBilinear(benchmark::State& state) {
+    ScreenPictures(state, TResampling::Bilinear);
+}
+BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/FixedSize.h"
 #include "forms/widgets/FocusCues.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/Glyphs.h"
@@ -115,7 +116,7 @@ void TMainForm::CreateControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(1007, 629);
+    SetFixedWindowSize(*this, 1007, 629);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(clQdrWindow));
     setPalette(pal);
@@ -296,11 +297,7 @@ void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t 
         FPictureFile = fileName;
         FBoard.Build(colCount, rowCount);
         FBoard.ShufflePieces(percent);
-        // The file is read once: the preview is fitted from the picture at full size before the
-        // layout shrinks it, and shown (or its error raised) after the layout, as if read anew.
-        TPreparedPreview preview = PreparePreview(FPictureDib);
-        LayoutBoard();
-        ShowPreview(preview);
+        LayoutBoardAndPreview();
         SetCheckedInCode(ChBoxShowCells, true, [this] { ChBoxShowCellsClick(); });
     }
     SetCheckedInCode(ChBoxShowIncrCells, false, [this] { ChBoxShowIncrCellsClick(); });
@@ -367,15 +364,34 @@ bool TMainForm::HasBoard() const {
     return !FBoard.IsEmpty() && FView.HasLayout();
 }
 
-TMainForm::TPreparedPreview TMainForm::PreparePreview(const TFastDIB& picture) const {
+TMainForm::TPreparedPreview TMainForm::PreparePreview(int width, int height,
+                                                      const TFastDIB& source) const {
     TPreparedPreview preview;
     preview.Area = ImgPreview->ShownArea();
     try {
-        FitPreview(picture, preview.Area, preview.Picture);
+        FitPreview(width, height, source, preview.Area, preview.Picture);
     } catch (...) {
         preview.Error = std::current_exception();
     }
     return preview;
+}
+
+void TMainForm::LayoutBoardAndPreview() {
+    // The file is read once. At a ratio of 1 the preview is fitted from the picture at full size
+    // before the layout shrinks it; above 1 from the board's device picture, which holds all the
+    // detail the smaller preview can show (the preview's box lies within the board's) and costs
+    // a fraction of another pass over the full picture. Either way it is shown (or its error
+    // raised) after the layout, as if read anew.
+    const int width = FPictureDib.Width(), height = FPictureDib.Height();
+    const bool fromDevice =
+        !FBoard.IsEmpty() && ImgPreview->ShownArea().Ratio > 1.0 && FView.Ratio() > 1.0;
+    TPreparedPreview preview;
+    if (!fromDevice)
+        preview = PreparePreview(width, height, FPictureDib);
+    LayoutBoard();
+    if (fromDevice)
+        preview = PreparePreview(width, height, FView.DrawnPicture());
+    ShowPreview(preview);
 }
 
 void TMainForm::ShowPreview(TPreparedPreview& preview) {
@@ -400,7 +416,14 @@ void TMainForm::DrawBoard() {
     ImgMain->update(LogicalRect(FView.Device().BoardRect(), FView.Ratio()));
 }
 
+void TMainForm::showEvent(QShowEvent* event) {
+    SetFixedWindowSize(*this, width(), height());
+    QWidget::showEvent(event);
+}
+
 void TMainForm::AdoptScreenRatio() {
+    // The window manager's resize steps follow the ratio.
+    SetFixedWindowSize(*this, width(), height());
     const double ratio = ImgMain->ScreenRatio();
     if (ratio == FView.Ratio() && ImgPreview->ScreenRatio() == ImgPreview->SurfaceRatio())
         return;
@@ -416,9 +439,7 @@ void TMainForm::AdoptScreenRatio() {
     // Board and preview are drawn anew from the picture at full size, read once for both.
     const TWaitCursor wait;
     LoadPicture(FPictureFile, FPictureDib);
-    TPreparedPreview preview = PreparePreview(FPictureDib);
-    LayoutBoard();
-    ShowPreview(preview);
+    LayoutBoardAndPreview();
 }
 
 void TMainForm::ChBoxShowCellsClick() {
@@ -512,7 +533,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
     ImgMain->resize(width, height);
     PnlMenu->resize(PnlMenu->width(), ImgMain->height());
     PnlMenu->move(ImgMain->x() + ImgMain->width() + 5, PnlMenu->y());
-    setFixedSize(PnlMenu->x() + PnlMenu->width() + 8, PnlMenu->height() + 16);
+    SetFixedWindowSize(*this, PnlMenu->x() + PnlMenu->width() + 8, PnlMenu->height() + 16);
     CenterOnScreen();
     FView.SetArea(width, height);
     FView.ClearArea();

@@ -116,18 +116,22 @@ class TMainForm : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Enter on a focused button presses it, as Space does.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();
     void FormCreate();
     void StartupChoice();
-    // The preview fitted from a picture held at full size, or the error the fit raised.
+    // The preview of a picture of width x height pixels fitted from source (the picture at full
+    // size or the board's device picture made from it), or the error the fit raised.
     struct TPreparedPreview {
         TFastDIB Picture;
         TDeviceArea Area;
         std::exception_ptr Error;
     };
-    TPreparedPreview PreparePreview(const TFastDIB& picture) const;
+    TPreparedPreview PreparePreview(int width, int height, const TFastDIB& source) const;
+    // Lays out the board and draws the preview from the picture just read, at full size.
+    void LayoutBoardAndPreview();
     // Draws the prepared preview centred on the window's colour, or raises its error.
     void ShowPreview(TPreparedPreview& preview);
     // Lays out and paints board and preview again when the screen's ratio changed.

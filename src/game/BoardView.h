@@ -7,7 +7,7 @@
 #include "core/Types.h"
 #include "game/Board.h"
 #include "game/DeviceGeometry.h"
-#include "pictures/AreaShrink.h"
+#include "pictures/SmoothShrink.h"
 #include "pictures/FastDib.h"
 
 // Colours of the board.
@@ -31,9 +31,9 @@ class TBoardView {
     void SetRatio(double ratio) { FRatio = DrawingRatio(ratio); }
     double Ratio() const { return FRatio; }
 
-    // The rule the device picture is made by: area averaging, so that detail finer than the
-    // device pixels shows as its mean colour rather than as false patterns. The benchmarks time
-    // the bilinear rule beside it.
+    // The rule the device picture is made by: the smooth shrink, so that detail finer than the
+    // device pixels shows as its mean colour rather than as false patterns, while detail they can
+    // hold stays sharp. The benchmarks time the bilinear rule beside it.
     void SetDeviceResampling(TResampling rule) { FDeviceResampling = rule; }
 
     // The board area in logical pixels; the surface gets its device size.
@@ -112,7 +112,7 @@ class TBoardView {
     TLogicalBoard FLayout;
     TDeviceGeometry FDevice;
     TFastDIB FDevicePicture;
-    TResampling FDeviceResampling = TResampling::AreaAverage;
+    TResampling FDeviceResampling = TResampling::Smooth;
     // The picture's pixels as the last layout left them: a picture found otherwise is a new one.
     uint64_t FLaidOutSerial = 0;
 

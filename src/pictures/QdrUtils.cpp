@@ -1,11 +1,11 @@
 #include "pictures/QdrUtils.h"
 
 #include "core/QdrError.h"
-#include "pictures/AreaShrink.h"
 #include "pictures/BmpReader.h"
 #include "pictures/ColorProfile.h"
 #include "pictures/JpegReader.h"
 #include "pictures/LargeBlocks.h"
+#include "pictures/SmoothShrink.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -379,8 +379,8 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, 
             sized.CopyFrom(src);
         } else {
             sized.SetSize(width, height, src.Bpp());
-            if (rule == TResampling::AreaAverage && CanShrinkByArea(src, width, height))
-                ShrinkByArea(src, sized);
+            if (rule == TResampling::Smooth && CanShrinkSmoothly(src, width, height))
+                ShrinkSmoothly(src, sized);
             else
                 Resample(src, sized);
             sized.SetPendingColors(src.PendingColors());
@@ -405,11 +405,16 @@ void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight) {
 }
 
 void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& preview) {
+    FitPreview(picture.Width(), picture.Height(), picture, area, preview);
+}
+
+void FitPreview(int width, int height, const TFastDIB& source, const TDeviceArea& area,
+                TFastDIB& preview) {
     int w = 0, h = 0;
-    FittedSize(picture.Width(), picture.Height(), area.Width, area.Height, w, h);
-    ResamplePicture(picture, std::min(DeviceLength(w, area.Ratio), area.DeviceWidth),
+    FittedSize(width, height, area.Width, area.Height, w, h);
+    ResamplePicture(source, std::min(DeviceLength(w, area.Ratio), area.DeviceWidth),
                     std::min(DeviceLength(h, area.Ratio), area.DeviceHeight), preview,
-                    area.Ratio > 1.0 ? TResampling::AreaAverage : TResampling::Bilinear);
+                    area.Ratio > 1.0 ? TResampling::Smooth : TResampling::Bilinear);
 }
 
 void DrawCentred(TFastDIB& surface, int width, int height, const TFastDIB& picture,

@@ -4,8 +4,8 @@
 
 #include "core/DeviceScale.h"
 #include "core/Types.h"
-#include "pictures/AreaShrink.h"
 #include "pictures/FastDib.h"
+#include "pictures/SmoothShrink.h"
 
 #include <cstdint>
 #include <memory>
@@ -106,9 +106,14 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst,
 
 // The preview of picture for a preview area: the size FitPicture gives it in the area's logical
 // size (with its errors), times the ratio and within the area's device size, resampled from
-// picture itself (averaging by area above a ratio of 1). At a ratio of 1 it is what FitPicture
-// makes of a copy of picture.
+// picture itself (smoothly above a ratio of 1). At a ratio of 1 it is what FitPicture makes of a
+// copy of picture.
 void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& preview);
+// The same for a picture of width x height pixels, resampled from source: the picture itself or
+// a copy of it at another size that has the detail the preview needs (a device picture made from
+// it).
+void FitPreview(int width, int height, const TFastDIB& source, const TDeviceArea& area,
+                TFastDIB& preview);
 
 // Fills the whole surface with background and draws picture centred (truncated halves) in its
 // top-left width x height pixels.

@@ -202,7 +202,7 @@ struct TScaledBoard {
 
     // The picture fitted to the board's device size, made here from the full picture: the sides
     // of the logical fit scaled by the device cell (as the geometry gives it) over the logical
-    // cell, shrunk by area.
+    // cell, shrunk smoothly.
     TFastDIB ExpectedDevicePicture(const TFastDIB& source) const {
         const int cols = Board.ColCount(), rows = Board.RowCount(), gap = View.Gap();
         int w = 0, h = 0;
@@ -213,7 +213,7 @@ struct TScaledBoard {
         TFastDIB expected;
         ResamplePicture(source, int(std::lround(double(w) * double(dcw) / cw)),
                         int(std::lround(double(h) * double(dch) / ch)), expected,
-                        TResampling::AreaAverage);
+                        TResampling::Smooth);
         return expected;
     }
 

@@ -16,6 +16,7 @@
 #include "writers/PictureWriters.h"
 
 #include <QBackingStore>
+#include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
@@ -198,6 +199,42 @@ TEST_F(DevicePixelsTest, TheWindowKeepsItsWidthThroughTheSizes) {
         EXPECT_EQ(shot.height(), int(std::floor(Form->height() * Ratio + 0.5)));
     }
     EXPECT_EQ(ScreenImage(*Form).width(), first);
+}
+
+// Whether a window manager that honours Qt's resize steps keeps window at its size: Qt asks for
+// steps of one logical pixel in device pixels (rounded) from the base size in device pixels, each
+// side rounded from logical times the ratio; the window's device size must lie a whole number of
+// steps from the base.
+::testing::AssertionResult SizeKeptByTheManager(const QWidget& window, double ratio) {
+    if (ratio == 1.0)
+        return ::testing::AssertionSuccess(); // no steps asked for
+    const int step = qRound(ratio);
+    const QSize size = window.size() * ratio, base = window.baseSize() * ratio;
+    if ((size.width() - base.width()) % step != 0 || (size.height() - base.height()) % step != 0)
+        return ::testing::AssertionFailure()
+               << size.width() << " x " << size.height() << " device pixels, base " << base.width()
+               << " x " << base.height() << ", steps of " << step;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DevicePixelsTest, AWindowManagerKeepsEveryWindowAtItsSize) {
+    EXPECT_TRUE(SizeKeptByTheManager(*Form, Ratio));
+    // Big, small and big again: at 1.5 the big window is 1511 device pixels wide, an odd number.
+    for (QToolButton* button : {Form->SBtnSmallWnd, Form->SBtnBigWnd}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(SizeKeptByTheManager(*Form, Ratio)) << button->accessibleName().toStdString();
+    }
+    // The dialogs are of one size too.
+    bool shown = false;
+    Dialogs.OnModal = [&](QDialog& dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(SizeKeptByTheManager(dialog, Ratio));
+        shown = true;
+        return mrCancel;
+    };
+    Form->BtnNGameFrmClick();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(DevicePixelsTest, GlyphsAreDrawnAtTheScreensRatio) {

@@ -85,19 +85,20 @@ int WrongPixels(const QImage& shot, QPoint corner, const TRect& area, const TFas
 }
 
 // The preview of a picture for an area of width x height logical pixels at ratio r, made here:
-// the size the fit gives it times r, resampled from the full picture (by area above 1), at most as
-// large as the device pixels that show the area (device columns from round(left × r) to round((left
-// + width) × r), which at a fractional ratio may be one fewer).
-TFastDIB ExpectedPreview(const TFastDIB& full, int width, int height, double ratio,
-                         QPoint at = {}) {
+// the size the fit gives it times r, resampled from source (smoothly above 1), at most as large
+// as the device pixels that show the area (device columns from round(left × r) to round((left +
+// width) × r), which at a fractional ratio may be one fewer). The source is the full picture
+// unless told otherwise.
+TFastDIB ExpectedPreview(const TFastDIB& full, int width, int height, double ratio, QPoint at = {},
+                         const TFastDIB* source = nullptr) {
     int w = 0, h = 0;
     FittedSize(full.Width(), full.Height(), width, height, w, h);
     const int shownW = int(std::lround((at.x() + width) * ratio) - std::lround(at.x() * ratio));
     const int shownH = int(std::lround((at.y() + height) * ratio) - std::lround(at.y() * ratio));
     TFastDIB preview;
-    ResamplePicture(full, std::min(int(std::lround(w * ratio)), shownW),
+    ResamplePicture(source ? *source : full, std::min(int(std::lround(w * ratio)), shownW),
                     std::min(int(std::lround(h * ratio)), shownH), preview,
-                    ratio > 1 ? TResampling::AreaAverage : TResampling::Bilinear);
+                    ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
     return preview;
 }
 
@@ -126,7 +127,7 @@ class HighDpiTest : public TMainFormTest {
 
     // The picture fitted to the board's device size, made here from the full picture: the sides
     // of the logical fit (the big area less the gaps and two pixels each side) scaled by the
-    // device cell (as the geometry gives it) over the logical cell, shrunk by area above 1.
+    // device cell (as the geometry gives it) over the logical cell, shrunk smoothly above 1.
     TFastDIB ExpectedBoardPicture() const {
         int w = 0, h = 0;
         FittedSize(Full.Width(), Full.Height(), 813 - 7 - 4, 613 - 5 - 4, w, h);
@@ -136,7 +137,7 @@ class HighDpiTest : public TMainFormTest {
         TFastDIB picture;
         ResamplePicture(Full, int(std::lround(double(w) * double(dcw) / cw)),
                         int(std::lround(double(h) * double(dch) / ch)), picture,
-                        Ratio > 1 ? TResampling::AreaAverage : TResampling::Bilinear);
+                        Ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
         return picture;
     }
 
@@ -286,10 +287,10 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
     StartOn(DetailPicture(1350, 1800), "portrait.bmp");
     // A preview of 148 x 111 logical pixels: the picture centred on the background in the
     // device pixels that show the control where it lies in its window.
-    auto wrongPreviewPixels = [&](QWidget& window, const TImageControl& control,
-                                  TColor background) {
+    auto wrongPreviewPixels = [&](QWidget& window, const TImageControl& control, TColor background,
+                                  const TFastDIB* source) {
         const QPoint place = control.mapTo(&window, QPoint(0, 0));
-        const TFastDIB preview = ExpectedPreview(Full, 148, 111, Ratio, place);
+        const TFastDIB preview = ExpectedPreview(Full, 148, 111, Ratio, place, source);
         const int shownW =
             int(std::lround((place.x() + 148) * Ratio) - std::lround(place.x() * Ratio));
         const int shownH =
@@ -304,7 +305,11 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
                WrongPixels(shot, corner, {at.x() - 1, at.y(), at.x(), at.y() + 1}, nullptr, 0, 0,
                            background);
     };
-    EXPECT_EQ(wrongPreviewPixels(*Form, *Form->ImgPreview, clQdrWindow), 0);
+    // The main window's preview comes from the board's device picture above a ratio of 1, the
+    // dialogs' from the picture at full size.
+    const TFastDIB board = ExpectedBoardPicture();
+    EXPECT_EQ(
+        wrongPreviewPixels(*Form, *Form->ImgPreview, clQdrWindow, Ratio > 1 ? &board : nullptr), 0);
 
     // The new-game dialog's preview, on the button face.
     const int row = PictureList().Add(File);
@@ -316,7 +321,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
         form.LstBoxFiles->setCurrentRow(row == 0 ? 1 : 0);
         form.LstBoxFiles->setCurrentRow(row);
         EXPECT_TRUE(form.BtnNewGame->isEnabled());
-        EXPECT_EQ(wrongPreviewPixels(dialog, *form.ImgPreview, clBtnFace), 0);
+        EXPECT_EQ(wrongPreviewPixels(dialog, *form.ImgPreview, clBtnFace, nullptr), 0);
         shown = true;
         return mrCancel;
     };

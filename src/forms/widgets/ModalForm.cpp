@@ -1,5 +1,6 @@
 #include "forms/widgets/ModalForm.h"
 
+#include "forms/widgets/FixedSize.h"
 #include "forms/widgets/FocusCues.h"
 #include "forms/widgets/StdControls.h"
 
@@ -10,12 +11,13 @@ TModalForm::TModalForm(QWidget* parent, const QString& caption, int clientWidth,
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
-    setFixedSize(clientWidth, clientHeight);
+    SetFixedWindowSize(*this, clientWidth, clientHeight);
     setModal(true);
     InstallFocusCues();
 }
 
 void TModalForm::showEvent(QShowEvent* event) {
+    SetFixedWindowSize(*this, width(), height());
     // Qt would make the first push button of a dialog its default when it is shown.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);

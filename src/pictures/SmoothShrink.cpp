@@ -1,0 +1,540 @@
+#include "pictures/SmoothShrink.h"
+
+#include "core/QdrError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Weights are fixed point with 14 bits below the point and sum to exactly kOne, so a plain
+// colour comes out unchanged. Every step is a 16-bit product rounded to its high half, as the
+// processor's rounding high multiply gives it, summed in 16 bits: down a column, bytes taken
+// times 2^7 give sums with 6 bits below the byte; along the row those give sums with 5 bits
+// below it, rounded half up at the end.
+constexpr int kWeightBits = 14;
+constexpr int kOne = 1 << kWeightBits;
+constexpr int kRowFraction = 5;
+
+inline int16_t RoundedProduct(int16_t v, int16_t w) {
+    return int16_t((int32_t(v) * w + (1 << 14)) >> 15);
+}
+
+// Big reductions average whole blocks first, as long as the blocks leave at least this many
+// pixels per final pixel: the blocks' own softening stays below half a final pixel.
+constexpr double kBlockLimit = 1.5;
+
+// The cubic kernel with a = -1/2, over a reach of two pixels.
+double Cubic(double x) {
+    x = std::fabs(x);
+    if (x < 1)
+        return (1.5 * x - 2.5) * x * x + 1;
+    if (x < 2)
+        return ((-0.5 * x + 2.5) * x - 4) * x + 2;
+    return 0;
+}
+
+// The taps of every pixel along one side: from pixel First[o] on, Taps weights each (the same
+// number for all, the ones past a pixel's own reach 0).
+struct TTaps {
+    int Taps = 0;
+    std::vector<int> First;
+    std::vector<int16_t> Weights;
+};
+
+// A side of source pixels, averaged in blocks of block pixels to length pixels (the last block
+// holds what remains), shrunk to out pixels.
+TTaps MakeTaps(int64_t source, int block, int length, int out) {
+    const double scale = double(source) / double(out);
+    // No pixel's reach spans more blocks than this.
+    const size_t most = size_t(4 * scale / block) + 2;
+    std::vector<int> fixed(size_t(out) * most, 0);
+    std::vector<double> w;
+    w.reserve(most);
+    TTaps taps;
+    taps.First.resize(size_t(out));
+    for (int o = 0; o < out; ++o) {
+        const double centre = (o + 0.5) * scale;
+        int lo = std::max(0, int(std::floor((centre - 2 * scale) / block)));
+        const int hi = std::min(length - 1, int(std::floor((centre + 2 * scale) / block)));
+        w.clear();
+        double sum = 0;
+        for (int j = lo; j <= hi; ++j) {
+            const double middle =
+                (double(j) * block + double(std::min<int64_t>(int64_t(j + 1) * block, source))) / 2;
+            const double weight = Cubic((middle - centre) / scale);
+            // Blocks at the ends whose middles lie beyond the kernel's reach take no tap.
+            if (w.empty() && weight == 0 && j < hi) {
+                ++lo;
+                continue;
+            }
+            w.push_back(weight);
+            sum += weight;
+        }
+        while (w.size() > 1 && w.back() == 0)
+            w.pop_back();
+        // The weights brought to fixed point; what rounding leaves over goes to the largest.
+        int* to = &fixed[size_t(o) * most];
+        int total = 0;
+        size_t largest = 0;
+        for (size_t t = 0; t < w.size(); ++t) {
+            to[t] = int(std::lround(w[t] / sum * kOne));
+            total += to[t];
+            if (w[t] > w[largest])
+                largest = t;
+        }
+        to[largest] += kOne - total;
+        taps.First[size_t(o)] = lo;
+        taps.Taps = std::max(taps.Taps, int(w.size()));
+    }
+    taps.Weights.resize(size_t(out) * size_t(taps.Taps));
+    for (int o = 0; o < out; ++o)
+        for (int t = 0; t < taps.Taps; ++t)
+            taps.Weights[size_t(o) * size_t(taps.Taps) + size_t(t)] =
+                int16_t(fixed[size_t(o) * most + size_t(t)]);
+    return taps;
+}
+
+// The loops over whole rows of bytes are left to the compiler to vectorise; where the processor
+// has them, with its wider vector instructions.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+#define QDR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define QDR_VECTOR_CLONES
+#endif
+
+QDR_VECTOR_CLONES void WidenRow(const uint8_t* row, int16_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        out[i] = int16_t(row[i] << 7);
+}
+
+// Halving: the rounded-up mean of two rows, and of pairs of neighbouring pixels of one row.
+QDR_VECTOR_CLONES void AverageRows(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        out[i] = uint8_t((a[i] + b[i] + 1) >> 1);
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define QDR_SHRINK_AVX2 1
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Every other pixel of pairs into out, eight at a time while sixteen are there to read; returns
+// the pixels done.
+template <int B>
+__attribute__((target("avx2"))) int EveryOtherPixelAvx2(const uint8_t* pairs, int outPixels,
+                                                        uint8_t* out) {
+    int p = 0;
+    if (B == 3) {
+        // Output bytes 0 .. 15 from the first 32 bytes read, 16 .. 23 from bytes 31 .. 44.
+        const __m128i first =
+            _mm_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
+        const __m128i second =
+            _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 4, 8, 9, 10, 14);
+        const __m128i third =
+            _mm_setr_epi8(15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+        const __m128i fourth =
+            _mm_setr_epi8(-1, 0, 4, 5, 6, 10, 11, 12, -1, -1, -1, -1, -1, -1, -1, -1);
+        for (; p + 8 <= outPixels; p += 8) {
+            const uint8_t* in = pairs + size_t(p) * 6;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(p) * 3),
+                             _mm_or_si128(_mm_shuffle_epi8(a, first), _mm_shuffle_epi8(b, second)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(p) * 3 + 16),
+                             _mm_or_si128(_mm_shuffle_epi8(b, third), _mm_shuffle_epi8(c, fourth)));
+        }
+    } else {
+        const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+        for (; p + 4 <= outPixels; p += 4) {
+            const __m256i a =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + size_t(p) * 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(p) * 4),
+                             _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(a, even)));
+        }
+    }
+    return p;
+}
+#endif
+
+// out's pixel p := the mean of row's pixels 2p and 2p + 1, the last pixel of an odd row as it
+// is; pairs holds a row and 64 bytes of room.
+template <int B> void HalveRow(const uint8_t* row, int pixels, uint8_t* out, uint8_t* pairs) {
+    const int whole = pixels / 2;
+    uint8_t last[B];
+    std::memcpy(last, row + size_t(pixels - 1) * B, B);
+    // Byte i of pairs is the mean of byte i of the row and the same byte of the next pixel.
+    AverageRows(row, row + B, pairs, size_t(pixels - 1) * B);
+    int p = 0;
+#ifdef QDR_SHRINK_AVX2
+    // Reads up to 48 bytes from a pair's start, which the room after the row covers.
+    if (HasAvx2())
+        p = EveryOtherPixelAvx2<B>(pairs, whole, out);
+#endif
+    for (; p < whole; ++p)
+        std::memcpy(out + size_t(p) * B, pairs + size_t(p) * 2 * B, B);
+    if (pixels % 2 != 0)
+        std::memcpy(out + size_t(whole) * B, last, B);
+}
+
+// The rows of a picture as averaged in blocks of kx x ky pixels (powers of two), made as they
+// are asked for: the mean of each block by halving, rows first, then columns, each step the
+// rounded-up mean of two neighbours and a lone last one kept as it is (the last blocks of a side
+// that does not divide hold fewer pixels). The few rows that the taps of one row of the result
+// need are kept.
+template <int B> class TBlockRows {
+  public:
+    TBlockRows(const TFastDIB& src, int kx, int ky, int keep)
+        : FSrc(src), FKx(kx), FKy(ky), FWidth((src.Width() + kx - 1) / kx),
+          FHeight((src.Height() + ky - 1) / ky), FKept(size_t(keep), -1),
+          FRows(size_t(keep) * RowBytes()), FBlock(RowBytes()),
+          FWork(size_t(std::max(ky, 2)) * WorkBytes()) {}
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+
+    // Block row j, its bytes times 2^7.
+    const int16_t* Row(int j) {
+        const size_t slot = size_t(j) % FKept.size();
+        int16_t* row = FRows.data() + slot * RowBytes();
+        if (FKept[slot] != j) {
+            if (FKx == 1 && FKy == 1) {
+                WidenRow(FSrc.Scanline(j), row, RowBytes());
+            } else {
+                Make(j, FBlock.data());
+                WidenRow(FBlock.data(), row, RowBytes());
+            }
+            FKept[slot] = j;
+        }
+        return row;
+    }
+
+  private:
+    size_t RowBytes() const { return size_t(FWidth) * B; }
+    // A row of the source with room for the reads of HalveRow past its end.
+    size_t WorkBytes() const { return size_t(FSrc.Width() + 1) * B + 64; }
+
+    void Make(int j, uint8_t* out) {
+        const int sw = FSrc.Width(), sh = FSrc.Height();
+        const size_t n = size_t(sw) * B;
+        // Rows: halved in pairs until one is left, a lone last one kept as it is.
+        const int y0 = j * FKy;
+        std::vector<const uint8_t*> level(static_cast<size_t>(std::min(FKy, sh - y0)));
+        for (size_t k = 0; k < level.size(); ++k)
+            level[k] = FSrc.Scanline(y0 + int(k));
+        uint8_t* work = FWork.data();
+        while (level.size() > 1) {
+            const size_t pairs = level.size() / 2;
+            for (size_t k = 0; k < pairs; ++k) {
+                uint8_t* to = work + k * WorkBytes();
+                AverageRows(level[2 * k], level[2 * k + 1], to, n);
+                level[k] = to;
+            }
+            if (level.size() % 2 != 0)
+                level[pairs] = level.back();
+            level.resize((level.size() + 1) / 2);
+        }
+        // Columns: halved in place until the block's width is reached.
+        int pixels = sw;
+        const uint8_t* from = level[0];
+        uint8_t* spare = work + WorkBytes();
+        for (int k = FKx; k > 1; k /= 2) {
+            const int halved = (pixels + 1) / 2;
+            HalveRow<B>(from, pixels, k == 2 ? out : work, spare);
+            from = work;
+            pixels = halved;
+        }
+        if (FKx == 1)
+            std::memcpy(out, from, n);
+    }
+
+    const TFastDIB& FSrc;
+    const int FKx, FKy, FWidth, FHeight;
+    std::vector<int> FKept;
+    std::vector<int16_t> FRows;
+    std::vector<uint8_t> FBlock;
+    std::vector<uint8_t> FWork;
+};
+
+// Down a column: sums[i] := the weighted sum of rows[t][i] over the taps, with 6 bits below the
+// byte, from element from on.
+void ColumnSumsPlain(const int16_t* const* rows, const int16_t* w, int taps, size_t from, size_t n,
+                     int16_t* sums) {
+    for (size_t i = from; i < n; ++i) {
+        int16_t s = 0;
+        for (int t = 0; t < taps; ++t)
+            s = int16_t(s + RoundedProduct(rows[t][i], w[t]));
+        sums[i] = s;
+    }
+}
+
+// Along the row: the pixels of a row of out from the column sums.
+template <int B> void RowPixelsPlain(const int16_t* sums, const TTaps& tx, int dw, uint8_t* out) {
+    for (int x = 0; x < dw; ++x) {
+        const int16_t* w = &tx.Weights[size_t(x) * size_t(tx.Taps)];
+        const int16_t* p = sums + size_t(tx.First[size_t(x)]) * B;
+        for (int c = 0; c < 3; ++c) {
+            int16_t s = 1 << (kRowFraction - 1);
+            for (int t = 0; t < tx.Taps; ++t)
+                s = int16_t(s + RoundedProduct(p[t * B + c], w[t]));
+            out[size_t(x) * B + size_t(c)] = uint8_t(std::clamp(s >> kRowFraction, 0, 255));
+        }
+        if (B == 4)
+            out[size_t(x) * B + 3] = 0xFF;
+    }
+}
+
+#ifdef QDR_SHRINK_AVX2
+// The same sums as ColumnSumsPlain, thirty-two at a time, for T taps (0: any number, told by
+// taps). Returns the elements done.
+template <int T>
+__attribute__((target("avx2"))) size_t ColumnSumsAvx2(const int16_t* const* rows, const int16_t* w,
+                                                      int taps, size_t n, int16_t* sums) {
+    if (T != 0)
+        taps = T;
+    __m256i weights[128];
+    const int16_t* from[128];
+    for (int t = 0; t < taps; ++t) {
+        weights[t] = _mm256_set1_epi16(w[t]);
+        from[t] = rows[t];
+    }
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
+        for (int t = 0; t < taps; ++t) {
+            const __m256i* at = reinterpret_cast<const __m256i*>(from[t] + i);
+            a = _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_loadu_si256(at), weights[t]));
+            b = _mm256_add_epi16(b, _mm256_mulhrs_epi16(_mm256_loadu_si256(at + 1), weights[t]));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + i + 16), b);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) size_t ColumnSumsAvx2(const int16_t* const* rows, const int16_t* w,
+                                                      int taps, size_t n, int16_t* sums) {
+    // The usual numbers of taps unrolled.
+    switch (taps) {
+    case 5:
+        return ColumnSumsAvx2<5>(rows, w, taps, n, sums);
+    case 6:
+        return ColumnSumsAvx2<6>(rows, w, taps, n, sums);
+    case 7:
+        return ColumnSumsAvx2<7>(rows, w, taps, n, sums);
+    case 8:
+        return ColumnSumsAvx2<8>(rows, w, taps, n, sums);
+    case 9:
+        return ColumnSumsAvx2<9>(rows, w, taps, n, sums);
+    case 10:
+        return ColumnSumsAvx2<10>(rows, w, taps, n, sums);
+    case 11:
+        return ColumnSumsAvx2<11>(rows, w, taps, n, sums);
+    case 12:
+        return ColumnSumsAvx2<12>(rows, w, taps, n, sums);
+    default:
+        return ColumnSumsAvx2<0>(rows, w, taps, n, sums);
+    }
+}
+
+// Eight 16-bit values of sixteen rows transposed: in each half of r[k] eight values of one row
+// (rows 0 .. 7 in the low half, 8 .. 15 in the high one), out of it in each half of r[k] value k
+// of those eight rows.
+__attribute__((target("avx2"))) inline void Transpose8(__m256i r[8]) {
+    const __m256i a0 = _mm256_unpacklo_epi16(r[0], r[1]), a1 = _mm256_unpackhi_epi16(r[0], r[1]);
+    const __m256i a2 = _mm256_unpacklo_epi16(r[2], r[3]), a3 = _mm256_unpackhi_epi16(r[2], r[3]);
+    const __m256i a4 = _mm256_unpacklo_epi16(r[4], r[5]), a5 = _mm256_unpackhi_epi16(r[4], r[5]);
+    const __m256i a6 = _mm256_unpacklo_epi16(r[6], r[7]), a7 = _mm256_unpackhi_epi16(r[6], r[7]);
+    const __m256i b0 = _mm256_unpacklo_epi32(a0, a2), b1 = _mm256_unpackhi_epi32(a0, a2);
+    const __m256i b2 = _mm256_unpacklo_epi32(a1, a3), b3 = _mm256_unpackhi_epi32(a1, a3);
+    const __m256i b4 = _mm256_unpacklo_epi32(a4, a6), b5 = _mm256_unpackhi_epi32(a4, a6);
+    const __m256i b6 = _mm256_unpacklo_epi32(a5, a7), b7 = _mm256_unpackhi_epi32(a5, a7);
+    r[0] = _mm256_unpacklo_epi64(b0, b4);
+    r[1] = _mm256_unpackhi_epi64(b0, b4);
+    r[2] = _mm256_unpacklo_epi64(b1, b5);
+    r[3] = _mm256_unpackhi_epi64(b1, b5);
+    r[4] = _mm256_unpacklo_epi64(b2, b6);
+    r[5] = _mm256_unpackhi_epi64(b2, b6);
+    r[6] = _mm256_unpacklo_epi64(b3, b7);
+    r[7] = _mm256_unpackhi_epi64(b3, b7);
+}
+
+// Sixteen rows of dst at once, from row y0 on (rows past the last are worked and not written):
+// the column sums of each row, a stretch at a time, turned so that each element's sixteen rows
+// lie side by side in one vector; then along the rows every tap is one product for all sixteen,
+// and the results are turned back into the rows.
+template <int B> class TRowGroupsAvx2 {
+  public:
+    TRowGroupsAvx2(const TTaps& tx, const TTaps& ty, size_t n)
+        : FTx(tx), FTy(ty), FN(n), FTurned((n / B + size_t(tx.Taps) + 16) * B * 16, 0),
+          FSums(16 * kStretch), FTapRows(16 * size_t(ty.Taps)) {}
+
+    __attribute__((target("avx2"))) void Run(TBlockRows<B>& blocks, int y0, TFastDIB& dst) {
+        const int dh = dst.Height(), bh = blocks.Height();
+        for (int r = 0; r < 16; ++r) {
+            const int y = std::min(y0 + r, dh - 1);
+            for (int t = 0; t < FTy.Taps; ++t)
+                FTapRows[size_t(r * FTy.Taps + t)] =
+                    blocks.Row(std::min(FTy.First[size_t(y)] + t, bh - 1));
+        }
+        std::vector<const int16_t*> rows(size_t(FTy.Taps));
+        for (size_t from = 0; from < FN; from += kStretch) {
+            const size_t count = std::min(kStretch, FN - from);
+            for (int r = 0; r < 16; ++r) {
+                const int y = std::min(y0 + r, dh - 1);
+                for (int t = 0; t < FTy.Taps; ++t)
+                    rows[size_t(t)] = FTapRows[size_t(r * FTy.Taps + t)] + from;
+                const int16_t* w = &FTy.Weights[size_t(y) * size_t(FTy.Taps)];
+                int16_t* sums = &FSums[size_t(r) * kStretch];
+                const size_t done = ColumnSumsAvx2(rows.data(), w, FTy.Taps, count, sums);
+                ColumnSumsPlain(rows.data(), w, FTy.Taps, done, count, sums);
+            }
+            for (size_t i = 0; i < count; i += 8) {
+                __m256i v[8];
+                for (int k = 0; k < 8; ++k)
+                    v[k] = _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(_mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(&FSums[size_t(k) * kStretch + i]))),
+                        _mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(&FSums[size_t(k + 8) * kStretch + i])),
+                        1);
+                Transpose8(v);
+                for (int k = 0; k < 8; ++k)
+                    _mm256_storeu_si256(
+                        reinterpret_cast<__m256i*>(&FTurned[(from + i + size_t(k)) * 16]), v[k]);
+            }
+        }
+        const int dw = dst.Width();
+        const __m256i half = _mm256_set1_epi16(1 << (kRowFraction - 1));
+        const __m256i opaque = _mm256_set1_epi16(0xFF);
+        // The results of eight pixels, position by position, sixteen rows each.
+        __m256i done[8 * B];
+        for (int x0 = 0; x0 < dw; x0 += 8) {
+            const int pixels = std::min(8, dw - x0);
+            for (int p = 0; p < pixels; ++p) {
+                const int x = x0 + p;
+                const int16_t* w = &FTx.Weights[size_t(x) * size_t(FTx.Taps)];
+                const __m256i* at = reinterpret_cast<const __m256i*>(
+                    &FTurned[size_t(FTx.First[size_t(x)]) * B * 16]);
+                __m256i acc[3] = {half, half, half};
+                for (int t = 0; t < FTx.Taps; ++t) {
+                    const __m256i weight = _mm256_set1_epi16(w[t]);
+                    for (int c = 0; c < 3; ++c)
+                        acc[c] = _mm256_add_epi16(
+                            acc[c],
+                            _mm256_mulhrs_epi16(_mm256_loadu_si256(at + t * B + c), weight));
+                }
+                for (int c = 0; c < 3; ++c)
+                    done[p * B + c] = _mm256_srai_epi16(acc[c], kRowFraction);
+                if (B == 4)
+                    done[p * B + 3] = opaque;
+            }
+            // Back into rows, eight positions at a time; bytes held to 0 .. 255.
+            const int positions = pixels * B;
+            for (int q = 0; q < positions; q += 8) {
+                __m256i v[8];
+                for (int k = 0; k < 8; ++k)
+                    v[k] = q + k < positions ? done[q + k] : opaque;
+                Transpose8(v);
+                const int take = std::min(8, positions - q);
+                for (int k = 0; k < 8; ++k) {
+                    const __m256i bytes = _mm256_packus_epi16(v[k], v[k]);
+                    alignas(16) uint8_t row[16];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(row),
+                                    _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08)));
+                    // Low half: row k; high half: row k + 8.
+                    for (int half = 0; half < 2; ++half) {
+                        const int y = y0 + k + 8 * half;
+                        if (y >= dh)
+                            break;
+                        uint8_t* to = dst.Scanline(y) + size_t(x0) * B + size_t(q);
+                        if (take == 8)
+                            std::memcpy(to, row + 8 * half, 8);
+                        else
+                            std::memcpy(to, row + 8 * half, size_t(take));
+                    }
+                }
+            }
+        }
+    }
+
+  private:
+    // Elements of a row's column sums worked at a time: sixteen rows of them stay near.
+    static constexpr size_t kStretch = 512;
+    const TTaps& FTx;
+    const TTaps& FTy;
+    const size_t FN;
+    std::vector<int16_t> FTurned;
+    std::vector<int16_t> FSums;
+    std::vector<const int16_t*> FTapRows;
+};
+#endif
+
+// The largest power of two no more than a side's reduction over kBlockLimit.
+int BlockSize(int source, int out) {
+    int k = 1;
+    while (2.0 * k * kBlockLimit * out <= double(source))
+        k *= 2;
+    return k;
+}
+
+template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst) {
+    const int sw = src.Width(), sh = src.Height();
+    const int dw = dst.Width(), dh = dst.Height();
+    const int kx = BlockSize(sw, dw), ky = BlockSize(sh, dh);
+    const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
+    const TTaps tx = MakeTaps(sw, kx, bw, dw), ty = MakeTaps(sh, ky, bh, dh);
+    const size_t n = size_t(bw) * B;
+#ifdef QDR_SHRINK_AVX2
+    if (HasAvx2() && ty.Taps <= 128) {
+        // The block rows the taps of sixteen rows of dst reach.
+        int keep = 0;
+        for (int y = 0; y < dh; ++y)
+            keep = std::max(keep, ty.First[size_t(std::min(y + 15, dh - 1))] + ty.Taps -
+                                      ty.First[size_t(y)]);
+        TBlockRows<B> blocks(src, kx, ky, keep);
+        TRowGroupsAvx2<B> groups(tx, ty, n);
+        for (int y0 = 0; y0 < dh; y0 += 16)
+            groups.Run(blocks, y0, dst);
+        return;
+    }
+#endif
+    TBlockRows<B> blocks(src, kx, ky, ty.Taps);
+    // The column sums of one row of dst, with room for the taps past its end.
+    std::vector<int16_t> sums(size_t(bw + tx.Taps) * B, 0);
+    std::vector<const int16_t*> tapRows(size_t(ty.Taps));
+    for (int y = 0; y < dh; ++y) {
+        // Taps past the last row weigh 0; any row serves.
+        for (int t = 0; t < ty.Taps; ++t)
+            tapRows[size_t(t)] = blocks.Row(std::min(ty.First[size_t(y)] + t, bh - 1));
+        ColumnSumsPlain(tapRows.data(), &ty.Weights[size_t(y) * size_t(ty.Taps)], ty.Taps, 0, n,
+                        sums.data());
+        RowPixelsPlain<B>(sums.data(), tx, dw, dst.Scanline(y));
+    }
+}
+
+} // namespace
+
+bool CanShrinkSmoothly(const TFastDIB& src, int width, int height) {
+    return width > 0 && height > 0 && width <= src.Width() && height <= src.Height();
+}
+
+void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst) {
+    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) ||
+        !CanShrinkSmoothly(src, dst.Width(), dst.Height()))
+        throw EQdrError("ShrinkSmoothly needs a smaller image of the same depth, 24 or 32 bits");
+    if (src.Bpp() == 24)
+        ShrinkRows<3>(src, dst);
+    else
+        ShrinkRows<4>(src, dst);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Shrinking a picture without false patterns and without blur: every pixel of the smaller picture
+// is a weighted sum of the source pixels within two of its own pixels on each side, by the cubic
+// kernel with a = -1/2 (interpolating, flat for slow changes, nearly nothing above the smaller
+// picture's limit). Big reductions first average whole blocks of source pixels, down to no less
+// than twice the final size, so that the kernel never spans more than a few dozen pixels.
+
+#include "pictures/FastDib.h"
+
+// How a picture is brought to another size: by the bilinear rule of the board's fitting, or, for
+// pictures drawn on device pixels above a ratio of 1, by the smooth shrink above (where a side
+// grows, the bilinear rule serves).
+enum class TResampling { Bilinear, Smooth };
+
+// Whether ShrinkSmoothly can make a width x height picture of src: no side larger than src's and
+// none 0.
+bool CanShrinkSmoothly(const TFastDIB& src, int width, int height);
+
+// dst := src shrunk smoothly to dst's size (same depth, 24 or 32 bits; dst has its size already
+// and CanShrinkSmoothly holds). Weights are 14-bit fixed point summing to one, so a plain colour
+// stays exactly that colour; products and sums are 16-bit with 5 or 6 bits below the byte, and
+// the result is rounded half up and held to 0 .. 255; at 32 bits the fourth byte is set opaque.
+void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst);

@@ -1,0 +1,338 @@
+// Shrinking smoothly: every pixel the cubic-weighted sum of the (block-averaged) source pixels
+// around it, and, on a picture with detail finer than the device pixels, no false patterns on the
+// board or in the preview above a ratio of 1, while detail the smaller picture can hold keeps its
+// contrast.
+
+#include "pictures/SmoothShrink.h"
+#include "core/QdrError.h"
+#include "game/BoardView.h"
+#include "pictures/QdrUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t NextRandom(uint32_t& seed) {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+}
+
+double CubicWeight(double x) {
+    x = std::fabs(x);
+    if (x < 1)
+        return 1.5 * x * x * x - 2.5 * x * x + 1;
+    if (x < 2)
+        return -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2;
+    return 0;
+}
+
+// The largest power of two k with blocks of k pixels leaving at least 1.5 of them per pixel of
+// the result.
+int PlainBlock(int source, int out) {
+    int k = 1;
+    while (3.0 * k * out <= source)
+        k *= 2;
+    return k;
+}
+
+// Halving a list: the rounded-up mean of each pair, a lone last value kept, until one is left.
+int Halve(std::vector<int> v) {
+    while (v.size() > 1) {
+        std::vector<int> next;
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            next.push_back((v[i] + v[i + 1] + 1) / 2);
+        if (v.size() % 2 != 0)
+            next.push_back(v.back());
+        v = next;
+    }
+    return v[0];
+}
+
+// The weights of the blocks of one side for output pixel o, in floating point: the kernel at the
+// distance from the middle of the block's source pixels to the middle of the output pixel, in
+// output pixels.
+std::vector<double> PlainWeights(int source, int block, int out, int o) {
+    const double scale = double(source) / out, centre = (o + 0.5) * scale;
+    std::vector<double> w;
+    for (int j = 0; j * block < source; ++j) {
+        const double middle = (double(j) * block + std::min((j + 1) * block, source)) / 2;
+        w.push_back(CubicWeight((middle - centre) / scale));
+    }
+    return w;
+}
+
+// The rule written out plainly: blocks by halving, rows first, then the cubic sums in floating
+// point, rounded half up and held to 0 .. 255.
+TFastDIB PlainShrink(const TFastDIB& src, int dw, int dh) {
+    const int sw = src.Width(), sh = src.Height();
+    const int kx = PlainBlock(sw, dw), ky = PlainBlock(sh, dh);
+    const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
+    std::vector<double> blocks(size_t(bw) * size_t(bh) * 3);
+    for (int j = 0; j < bh; ++j)
+        for (int p = 0; p < bw; ++p)
+            for (int c = 0; c < 3; ++c) {
+                std::vector<int> columns;
+                for (int x = p * kx; x < std::min(sw, (p + 1) * kx); ++x) {
+                    std::vector<int> rows;
+                    for (int y = j * ky; y < std::min(sh, (j + 1) * ky); ++y)
+                        rows.push_back(src.Scanline(y)[x * (src.Bpp() / 8) + c]);
+                    columns.push_back(Halve(rows));
+                }
+                blocks[(size_t(j) * size_t(bw) + size_t(p)) * 3 + size_t(c)] = Halve(columns);
+            }
+    TFastDIB dst;
+    dst.SetSize(dw, dh, src.Bpp());
+    for (int oy = 0; oy < dh; ++oy) {
+        const std::vector<double> wy = PlainWeights(sh, ky, dh, oy);
+        for (int ox = 0; ox < dw; ++ox) {
+            const std::vector<double> wx = PlainWeights(sw, kx, dw, ox);
+            double total[3] = {}, weight = 0;
+            for (int j = 0; j < bh; ++j)
+                for (int p = 0; p < bw; ++p) {
+                    const double w = wy[size_t(j)] * wx[size_t(p)];
+                    if (w == 0)
+                        continue;
+                    weight += w;
+                    for (int c = 0; c < 3; ++c)
+                        total[c] +=
+                            w * blocks[(size_t(j) * size_t(bw) + size_t(p)) * 3 + size_t(c)];
+                }
+            uint8_t* out = dst.Scanline(oy) + ox * (src.Bpp() / 8);
+            for (int c = 0; c < 3; ++c)
+                out[c] = uint8_t(std::clamp(std::floor(total[c] / weight + 0.5), 0.0, 255.0));
+        }
+    }
+    return dst;
+}
+
+} // namespace
+
+TEST(ShrinkSmoothly, EveryPixelIsTheCubicSumOfTheBlocksAroundIt) {
+    struct TCase {
+        int SrcW, SrcH, DstW, DstH;
+    };
+    // Small and whole factors, one side kept, single rows and columns, blocks of 2 to 8 with
+    // sides that do not divide, and sizes where the vector steps leave a rest.
+    const TCase cases[] = {{7, 5, 3, 2},      {4, 4, 2, 2},      {9, 1, 4, 1},
+                           {1, 9, 1, 2},      {1, 1, 1, 1},      {40, 30, 13, 9},
+                           {301, 3, 7, 1},    {100, 80, 37, 29}, {250, 171, 41, 27},
+                           {531, 77, 29, 77}, {67, 64, 21, 5},   {33, 35, 33, 11}};
+    uint32_t seed = 99;
+    // Over all pixels the roundings go either way alike: no shade darker or lighter.
+    double difference = 0;
+    long channels = 0;
+    for (int bpp : {24, 32})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::to_string(bpp) + " bits, " + std::to_string(c.SrcW) + "x" +
+                         std::to_string(c.SrcH) + " to " + std::to_string(c.DstW) + "x" +
+                         std::to_string(c.DstH));
+            TFastDIB src;
+            src.SetSize(c.SrcW, c.SrcH, bpp);
+            for (int y = 0; y < c.SrcH; ++y)
+                for (int x = 0; x < c.SrcW; ++x)
+                    src.SetPixel(x, y,
+                                 RGBColor(uint8_t(NextRandom(seed)), uint8_t(NextRandom(seed)),
+                                          uint8_t(NextRandom(seed))));
+            ASSERT_TRUE(CanShrinkSmoothly(src, c.DstW, c.DstH));
+            TFastDIB dst;
+            dst.SetSize(c.DstW, c.DstH, bpp);
+            for (int y = 0; y < c.DstH; ++y) // row padding, which must stay untouched
+                std::memset(dst.Scanline(y), 0xA5, size_t(dst.BytesPerLine()));
+            ShrinkSmoothly(src, dst);
+            // Fixed-point weights and sums may round the other way, never by more.
+            const TFastDIB expected = PlainShrink(src, c.DstW, c.DstH);
+            for (int y = 0; y < c.DstH; ++y) {
+                const uint8_t* got = dst.Scanline(y);
+                const uint8_t* want = expected.Scanline(y);
+                for (int x = 0; x < c.DstW; ++x) {
+                    for (int k = 0; k < 3; ++k) {
+                        const int d = got[x * (bpp / 8) + k] - want[x * (bpp / 8) + k];
+                        ASSERT_LE(std::abs(d), 1) << x << "," << y << " channel " << k;
+                        difference += d;
+                        ++channels;
+                    }
+                    if (bpp == 32) {
+                        ASSERT_EQ(got[x * 4 + 3], 0xFF) << x << "," << y;
+                    }
+                }
+                for (int b = c.DstW * (bpp / 8); b < dst.BytesPerLine(); ++b)
+                    ASSERT_EQ(dst.Scanline(y)[b], 0xA5) << "row " << y;
+            }
+            // A plain colour stays exactly that colour.
+            src.Fill(RGBColor(201, 7, 128));
+            ShrinkSmoothly(src, dst);
+            for (int y = 0; y < c.DstH; ++y)
+                for (int x = 0; x < c.DstW; ++x)
+                    ASSERT_EQ(dst.Pixel(x, y), RGBColor(201, 7, 128)) << x << "," << y;
+        }
+    EXPECT_LT(std::fabs(difference / double(channels)), 0.1);
+}
+
+TEST(ShrinkSmoothly, OnlySmallerPicturesOfTheSameDepth) {
+    TFastDIB src;
+    src.SetSize(10, 8, 24);
+    EXPECT_FALSE(CanShrinkSmoothly(src, 11, 8));
+    EXPECT_FALSE(CanShrinkSmoothly(src, 10, 9));
+    EXPECT_FALSE(CanShrinkSmoothly(src, 0, 4));
+    EXPECT_TRUE(CanShrinkSmoothly(src, 10, 8));
+    TFastDIB other;
+    other.SetSize(5, 4, 32);
+    EXPECT_THROW(ShrinkSmoothly(src, other), EQdrError);
+    // Where a side grows, the smooth rule hands over to the bilinear one.
+    TFastDIB viaSmooth, viaBilinear;
+    ResamplePicture(src, 20, 4, viaSmooth, TResampling::Smooth);
+    ResamplePicture(src, 20, 4, viaBilinear, TResampling::Bilinear);
+    ASSERT_EQ(viaSmooth.Width(), 20);
+    EXPECT_EQ(std::memcmp(viaSmooth.Bits(), viaBilinear.Bits(), viaSmooth.SizeImage()), 0);
+}
+
+namespace {
+
+// Stripes across a picture: grey rising and falling with the column, f cycles per pixel of a
+// picture dw wide, on a picture sw wide.
+TFastDIB Stripes(int sw, int sh, int dw, double f) {
+    TFastDIB dib;
+    dib.SetSize(sw, sh, 24);
+    for (int x = 0; x < sw; ++x) {
+        const uint8_t g =
+            uint8_t(std::lround(127.5 + 100.0 * std::cos(2 * M_PI * f * (x + 0.5) * dw / sw)));
+        for (int y = 0; y < sh; ++y)
+            std::memset(dib.Scanline(y) + 3 * x, g, 3);
+    }
+    return dib;
+}
+
+} // namespace
+
+TEST(ShrinkSmoothly, DetailTheSmallerPictureHoldsKeepsItsContrast) {
+    // Stripes of 0.3 cycles per pixel of the result, 100 grey levels either side of mid-grey,
+    // shrunk by factors that take no blocks, blocks of 2 and of 4. A sharp shrink keeps about
+    // four fifths of the contrast there (as a windowed sinc does); a tent-shaped or a blurring
+    // one keeps two thirds or less.
+    for (double factor : {1.76, 2.05, 2.9, 3.1, 4.1, 5.4, 7.0}) {
+        SCOPED_TRACE("factor " + std::to_string(factor));
+        const int dw = 200, sw = int(std::lround(dw * factor));
+        const TFastDIB stripes = Stripes(sw, 4, dw, 0.3);
+        TFastDIB shrunk;
+        ResamplePicture(stripes, dw, 2, shrunk, TResampling::Smooth);
+        int lo = 255, hi = 0;
+        for (int x = 20; x < dw - 20; ++x) {
+            lo = std::min<int>(lo, ColorGreen(shrunk.Pixel(x, 0)));
+            hi = std::max<int>(hi, ColorGreen(shrunk.Pixel(x, 0)));
+        }
+        EXPECT_GE((hi - lo) / 2.0, 75.0);
+    }
+}
+
+namespace {
+
+// A zone plate: grey rings around the centre whose frequency grows with the distance r from it,
+// r / (2 R) cycles per pixel with R the distance to a corner, up to half a cycle per pixel there.
+// The phase c (x² + y²) is built from its parts along x and along y.
+TFastDIB ZonePlate(int w, int h) {
+    const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+    const double c = M_PI / (2 * std::hypot(cx, cy));
+    const size_t nw = static_cast<size_t>(w), nh = static_cast<size_t>(h);
+    std::vector<double> cosX(nw), sinX(nw), cosY(nh), sinY(nh);
+    for (int x = 0; x < w; ++x) {
+        cosX[size_t(x)] = std::cos(c * (x - cx) * (x - cx));
+        sinX[size_t(x)] = std::sin(c * (x - cx) * (x - cx));
+    }
+    for (int y = 0; y < h; ++y) {
+        cosY[size_t(y)] = std::cos(c * (y - cy) * (y - cy));
+        sinY[size_t(y)] = std::sin(c * (y - cy) * (y - cy));
+    }
+    TFastDIB dib;
+    dib.SetSize(w, h, 24);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = dib.Scanline(y);
+        for (int x = 0; x < w; ++x) {
+            const double v = cosX[size_t(x)] * cosY[size_t(y)] - sinX[size_t(x)] * sinY[size_t(y)];
+            const uint8_t g = uint8_t(std::lround(127.5 + 127.0 * v));
+            std::memset(row + 3 * x, g, 3);
+        }
+    }
+    return dib;
+}
+
+// The root-mean-square distance from mid-grey of a picture's pixels (device picture or preview
+// of a zone plate of sw x sh) where the rings are finer than the picture can hold: more than half
+// a cycle per pixel of the picture, where the plate's frequency r / (2 R) exceeds half the
+// picture's scale. A picture that holds no false rings there is close to mid-grey.
+// The picture is the plate brought to width x height; shrunk holds its top-left part or all of it.
+double MoireRms(const TFastDIB& shrunk, int sw, int sh, int width, int height) {
+    const double scaleX = double(width) / sw, scaleY = double(height) / sh;
+    const double scale = std::max(scaleX, scaleY);
+    const double cx = (sw - 1) / 2.0, cy = (sh - 1) / 2.0, R = std::hypot(cx, cy);
+    double sum = 0;
+    long count = 0;
+    for (int y = 0; y < shrunk.Height(); ++y)
+        for (int x = 0; x < shrunk.Width(); ++x) {
+            const double r =
+                std::hypot((x + 0.5) / scaleX - 0.5 - cx, (y + 0.5) / scaleY - 0.5 - cy);
+            if (r / (2 * R) <= scale / 2)
+                continue;
+            const double d = ColorGreen(shrunk.Pixel(x, y)) - 127.5;
+            sum += d * d;
+            ++count;
+        }
+    return count ? std::sqrt(sum / double(count)) : 0;
+}
+
+// The board of 8 x 6 on the big area drawn at a ratio from a picture, its device picture read
+// back from the surface cell by cell (every piece at home).
+struct TZoneBoard {
+    TBoard Board;
+    TFastDIB Picture, Surface, Drag, Shown;
+    TBoardView View{Board, Picture, Surface, Drag};
+
+    TZoneBoard(const TFastDIB& plate, double ratio, TResampling rule) {
+        Picture.CopyFrom(plate);
+        Board.Build(8, 6);
+        View.SetRatio(ratio);
+        View.SetArea(813, 613);
+        View.SetGap(1);
+        View.SetDeviceResampling(rule);
+        View.LayoutBoard(false);
+        const TDeviceGeometry& d = View.Device();
+        Shown.SetSize(8 * d.CellWidth(), 6 * d.CellHeight(), 24);
+        for (int c = 0; c < 8; ++c)
+            for (int r = 0; r < 6; ++r) {
+                const TRect on = d.CellRect(MakeCellId(uint8_t(c), uint8_t(r)), true);
+                const TRect home = d.CellRect(MakeCellId(uint8_t(c), uint8_t(r)), false);
+                CopyRect(Shown, home.Left, home.Top, on.Width(), on.Height(), Surface, on.Left,
+                         on.Top);
+            }
+    }
+};
+
+} // namespace
+
+TEST(ShrinkSmoothly, AZonePlateFinerThanTheDevicePixelsShowsNoFalseRings) {
+    const TFastDIB plate = ZonePlate(6000, 4000);
+    for (double ratio : {2.0, 1.5}) {
+        SCOPED_TRACE("ratio " + std::to_string(ratio));
+        // The board: the cells as the surface shows them.
+        const TZoneBoard smooth(plate, ratio, TResampling::Smooth);
+        const TDeviceGeometry& d = smooth.View.Device();
+        EXPECT_LE(MoireRms(smooth.Shown, 6000, 4000, d.PictureWidth(), d.PictureHeight()), 15.0);
+        // The same plate shrunk by the bilinear rule alone rings at nearly full contrast, so
+        // the measure sees false rings where they are.
+        const TZoneBoard bilinear(plate, ratio, TResampling::Bilinear);
+        EXPECT_GT(MoireRms(bilinear.Shown, 6000, 4000, d.PictureWidth(), d.PictureHeight()), 40.0);
+
+        // The previews, 20 to 40 times smaller than the plate: the main window's from the
+        // board's device picture, the dialogs' from the plate itself.
+        TFastDIB preview;
+        FitPreview(6000, 4000, smooth.View.DrawnPicture(), DeviceArea(148, 111, ratio), preview);
+        EXPECT_LE(MoireRms(preview, 6000, 4000, preview.Width(), preview.Height()), 15.0);
+        FitPreview(plate, DeviceArea(148, 111, ratio), preview);
+        EXPECT_LE(MoireRms(preview, 6000, 4000, preview.Width(), preview.Height()), 15.0);
+    }
+}
