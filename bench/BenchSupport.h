@@ -3,6 +3,9 @@
 // folder of its own, the folders of names for the scan, and the figures the table is made of.
 
 #include "pictures/FastDib.h"
+#include "pictures/SmoothShrink.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
@@ -42,3 +45,8 @@ const std::string& NameFolder(int count);
 
 // Megapixels as 4:3 sides: 4k x 3k with k chosen for the area.
 void PictureSides(int megapixels, int& width, int& height);
+
+// The picture work of a new game on jpegFile at the ratio given as the benchmark's second
+// argument (1 or 2): the file read and decoded once, the board laid out and painted, the preview
+// made and drawn, as the main window does it; rule says how pictures are shrunk above a ratio of 1.
+void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule);

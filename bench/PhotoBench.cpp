@@ -3,9 +3,7 @@
 
 #include "BenchSupport.h"
 
-#include "core/DeviceScale.h"
 #include "core/Types.h"
-#include "game/BoardView.h"
 #include "pictures/ColorProfile.h"
 #include "pictures/QdrUtils.h"
 #include "writers/IccProfiles.h"
@@ -40,27 +38,8 @@ const std::string& PhotoFile(int megapixels, TPhotoKind kind) {
     return file;
 }
 
-// A new game's picture work at a ratio: read and decode once, fit the preview from that copy, lay
-// out and paint the board (and above a ratio of 1 its device picture), draw the preview.
 void NewGamePhoto(benchmark::State& state, TPhotoKind kind) {
-    const std::string& file = PhotoFile(int(state.range(0)), kind);
-    const double ratio = double(state.range(1));
-    TBoard board;
-    TFastDIB dib, surface, drag, preview, previewSurface;
-    TBoardView view(board, dib, surface, drag);
-    board.Build(8, 6);
-    view.SetRatio(ratio);
-    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
-    view.SetGap(1);
-    const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
-    for (auto _ : state) {
-        LoadPicture(file, dib);
-        FitPreview(dib, previewArea, preview);
-        view.LayoutBoard(false);
-        DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
-        benchmark::DoNotOptimize(surface.Bits());
-        benchmark::DoNotOptimize(previewSurface.Bits());
-    }
+    NewGamePictureWork(state, PhotoFile(int(state.range(0)), kind), TResampling::Smooth);
 }
 
 void PhotoArgs(benchmark::internal::Benchmark* b) {

@@ -188,39 +188,7 @@ BENCHMARK(BM_FitPicture)->Apply(PictureArgs)->MinTime(0.2);
 // smooth shrink, in the same run: device picture and preview by the bilinear rule, the preview
 // from the picture at full size.
 void NewGamePicture(benchmark::State& state, TResampling rule) {
-    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    const double ratio = double(state.range(1));
-    TBoard board;
-    TFastDIB dib, surface, drag, preview, previewSurface;
-    TBoardView view(board, dib, surface, drag);
-    board.Build(8, 6);
-    view.SetRatio(ratio);
-    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
-    view.SetGap(1);
-    view.SetDeviceResampling(rule);
-    const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
-    for (auto _ : state) {
-        LoadPicture(picture.JpegFile, dib);
-        const int width = dib.Width(), height = dib.Height();
-        if (ratio == 1.0) {
-            FitPreview(dib, previewArea, preview);
-            view.LayoutBoard(false);
-        } else if (rule == TResampling::Smooth) {
-            view.LayoutBoard(false);
-            FitPreview(width, height, view.DrawnPicture(), previewArea, preview);
-        } else {
-            int w = 0, h = 0;
-            FittedSize(width, height, kPreviewWidth, kPreviewHeight, w, h);
-            ResamplePicture(dib, std::min(DeviceLength(w, ratio), previewArea.DeviceWidth),
-                            std::min(DeviceLength(h, ratio), previewArea.DeviceHeight), preview);
-            view.LayoutBoard(false);
-        }
-        DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
-        benchmark::DoNotOptimize(surface.Bits());
-        benchmark::DoNotOptimize(previewSurface.Bits());
-    }
-    const TRect& r = view.Device().BoardRect();
-    state.SetLabel(std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " device board");
+    NewGamePictureWork(state, BenchPicture(int(state.range(0))).JpegFile, rule);
 }
 
 void BM_NewGamePicture(benchmark::State& state) {
@@ -285,3 +253,38 @@ void BM_ScreenPicturesBilinear(benchmark::State& state) {
 BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
 
 } // namespace
+
+void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule) {
+    const double ratio = double(state.range(1));
+    TBoard board;
+    TFastDIB dib, surface, drag, preview, previewSurface;
+    TBoardView view(board, dib, surface, drag);
+    board.Build(8, 6);
+    view.SetRatio(ratio);
+    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+    view.SetGap(1);
+    view.SetDeviceResampling(rule);
+    const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
+    for (auto _ : state) {
+        LoadPicture(jpegFile, dib);
+        const int width = dib.Width(), height = dib.Height();
+        if (ratio == 1.0) {
+            FitPreview(dib, previewArea, preview);
+            view.LayoutBoard(false);
+        } else if (rule == TResampling::Smooth) {
+            view.LayoutBoard(false);
+            FitPreview(width, height, view.DrawnPicture(), previewArea, preview);
+        } else {
+            int w = 0, h = 0;
+            FittedSize(width, height, kPreviewWidth, kPreviewHeight, w, h);
+            ResamplePicture(dib, std::min(DeviceLength(w, ratio), previewArea.DeviceWidth),
+                            std::min(DeviceLength(h, ratio), previewArea.DeviceHeight), preview);
+            view.LayoutBoard(false);
+        }
+        DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
+        benchmark::DoNotOptimize(surface.Bits());
+        benchmark::DoNotOptimize(previewSurface.Bits());
+    }
+    const TRect& r = view.Device().BoardRect();
+    state.SetLabel(std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " device board");
+}
