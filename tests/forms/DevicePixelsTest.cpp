@@ -73,13 +73,9 @@ int LineWidth(double ratio) {
 class DevicePixelsTest : public TMainFormTest {
   public:
     void SetUp() override {
-        Form = MakeForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        Ratio = Form->devicePixelRatio();
-        const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-        if (!factor.isEmpty()) {
-            ASSERT_NEAR(Ratio, factor.toDouble(), 1e-4);
-        }
+        MakeScaledForm(Form, Ratio);
+        if (HasFatalFailure())
+            return;
         Line = LineWidth(Ratio);
     }
 

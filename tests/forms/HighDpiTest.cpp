@@ -105,14 +105,9 @@ TFastDIB ExpectedPreview(const TFastDIB& full, int width, int height, double rat
 class HighDpiTest : public TMainFormTest {
   public:
     void SetUp() override {
-        Form = MakeForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        Ratio = Form->devicePixelRatio();
-        // The scaled runs must really be scaled.
-        const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-        if (!factor.isEmpty()) {
-            ASSERT_NEAR(Ratio, factor.toDouble(), 1e-4);
-        }
+        MakeScaledForm(Form, Ratio);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QTest::qWaitFor([&] { return Form->View().Ratio() == Ratio; }, 2000));
         ASSERT_EQ(Form->View().BoardRect(), (TRect{203, 154, 610, 459}));
     }

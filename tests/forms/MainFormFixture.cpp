@@ -116,3 +116,14 @@ std::unique_ptr<TMainForm> TMainFormTest::MakeForm() {
     form->show();
     return form;
 }
+
+void TMainFormTest::MakeScaledForm(std::unique_ptr<TMainForm>& form, double& ratio) {
+    form = MakeForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ratio = form->devicePixelRatio();
+    // The scaled runs must really be scaled.
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    if (!factor.isEmpty()) {
+        ASSERT_NEAR(ratio, factor.toDouble(), 1e-4);
+    }
+}

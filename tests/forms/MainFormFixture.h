@@ -50,6 +50,9 @@ class TMainFormTest : public ::testing::Test {
 
     // A fresh window on the fixture's library; the first game starts in it.
     std::unique_ptr<TMainForm> MakeForm();
+    // A fresh window shown on the screen, and its device pixel ratio, which in a run with
+    // QT_SCALE_FACTOR is the factor asked for (a fatal failure otherwise).
+    void MakeScaledForm(std::unique_ptr<TMainForm>& form, double& ratio);
 
     TTempDir Dir;
     // The 400 x 300 cell picture.
