@@ -300,8 +300,6 @@ std::shared_ptr<const TColorConversion> TColorConversion::FromIcc(const uint8_t*
 
 std::shared_ptr<const TColorConversion> TColorConversion::Make(const uint8_t* icc, size_t size,
                                                                TProfilePixels pixels) {
-    if (icc == nullptr || size == 0 || size > 0xFFFFFFFFu)
-        return nullptr;
     try {
         const cmsContext context = LcmsContext();
         const TProfileHandle source(cmsOpenProfileFromMemTHR(context, icc, cmsUInt32Number(size)));
@@ -310,37 +308,35 @@ std::shared_ptr<const TColorConversion> TColorConversion::Make(const uint8_t* ic
         const TProfileHandle srgb(cmsCreate_sRGBProfileTHR(context));
         if (!srgb)
             return nullptr;
-        // LittleCMS's own conversion of the samples, evaluated without the tables it would build
-        // for speed: the reference the faster ways are checked against.
-        const std::vector<uint8_t> samples = SampleColours(pixels);
-        const size_t count = samples.size() / 3;
-        const size_t outBytes = OutputBytes(pixels);
-        std::vector<uint8_t> reference(count * outBytes);
-        {
-            TTransformHandle exact(cmsCreateTransformTHR(
-                context, source.get(), InputFormat(pixels), srgb.get(), OutputFormat(pixels),
-                INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
-            if (!exact)
-                return nullptr;
+        // A CMYK profile is never sRGB and has no tables of ours: LittleCMS converts it.
+        if (pixels != TProfilePixels::InvertedCmyk) {
+            // LittleCMS's own conversion of the samples, evaluated without the tables it would
+            // build for speed: the reference the faster ways are checked against.
+            const std::vector<uint8_t> samples = SampleColours(pixels);
+            const size_t count = samples.size() / 3;
+            const size_t outBytes = OutputBytes(pixels);
             const std::vector<uint8_t> in = SamplesAs(samples, pixels);
-            cmsDoTransform(exact.get(), in.data(), reference.data(), cmsUInt32Number(count));
-        }
-        // A profile that moves no sample by more than a level describes sRGB, however it was
-        // written: the pixels stay as they are.
-        if (pixels != TProfilePixels::InvertedCmyk &&
-            Within(
-                reference,
-                SamplesAs(samples, pixels == TProfilePixels::Gray ? TProfilePixels::Bgr : pixels),
-                outBytes, count, 1))
-            return nullptr;
-        // Matrix-shaper profiles (most cameras' and phones') go through tables of our own, at a
-        // few nanoseconds a pixel, once they agree with LittleCMS on every sample.
-        if (pixels == TProfilePixels::Bgr || pixels == TProfilePixels::Bgrx) {
+            std::vector<uint8_t> reference(count * outBytes);
+            {
+                TTransformHandle exact(cmsCreateTransformTHR(
+                    context, source.get(), InputFormat(pixels), srgb.get(), OutputFormat(pixels),
+                    INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
+                if (!exact)
+                    return nullptr;
+                cmsDoTransform(exact.get(), in.data(), reference.data(), cmsUInt32Number(count));
+            }
+            // A profile that moves no sample by more than a level describes sRGB, however it was
+            // written: the pixels stay as they are.
+            const TProfilePixels unchanged =
+                pixels == TProfilePixels::Gray ? TProfilePixels::Bgr : pixels;
+            if (Within(reference, SamplesAs(samples, unchanged), outBytes, count, 1))
+                return nullptr;
+            // Matrix-shaper profiles (most cameras' and phones') go through tables of our own,
+            // at a few nanoseconds a pixel, once they agree with LittleCMS on every sample.
             std::unique_ptr<TMatrixShaperTables> tables =
                 MatrixShaperTables(source.get(), srgb.get());
             if (tables) {
                 std::vector<uint8_t> fast(count * outBytes);
-                const std::vector<uint8_t> in = SamplesAs(samples, pixels);
                 ConvertMatrixShaper(*tables, in.data(), fast.data(), count, InputBytes(pixels),
                                     outBytes);
                 if (Within(fast, reference, outBytes, count, 1))
