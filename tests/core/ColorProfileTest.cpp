@@ -5,6 +5,8 @@
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
 #include "support/BmpBuilder.h"
+#include "support/LcmsReference.h"
+#include "support/Rasters.h"
 #include "support/TempDir.h"
 #include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
@@ -61,37 +63,6 @@ TPoint PatchMiddle(int i) {
     return {i * kPatch + kPatch / 2, kPatch / 2};
 }
 
-// LittleCMS's own conversion of one colour from a profile to sRGB, made here without the game's
-// code.
-TColor LcmsConversion(const TBytes& profile, const uint8_t* in, cmsUInt32Number inFormat) {
-    cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM t = cmsCreateTransform(source, inFormat, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
-    uint8_t out[3] = {0, 0, 0};
-    if (t)
-        cmsDoTransform(t, in, out, 1);
-    if (t)
-        cmsDeleteTransform(t);
-    cmsCloseProfile(srgb);
-    cmsCloseProfile(source);
-    return RGBColor(out[0], out[1], out[2]);
-}
-
-TColor LcmsRgb(const TBytes& profile, TColor c) {
-    const uint8_t in[3] = {ColorRed(c), ColorGreen(c), ColorBlue(c)};
-    return LcmsConversion(profile, in, TYPE_RGB_8);
-}
-
-int Distance(TColor a, TColor b) {
-    return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
-                     std::abs(ColorBlue(a) - ColorBlue(b))});
-}
-
-std::string Text(TColor c) {
-    return "(" + std::to_string(ColorRed(c)) + ", " + std::to_string(ColorGreen(c)) + ", " +
-           std::to_string(ColorBlue(c)) + ")";
-}
-
 TFastDIB Read(const TBytes& file) {
     TFastDIB dib;
     ReadJpeg(file.data(), file.size(), dib, false);
@@ -105,26 +76,16 @@ TFastDIB Shown(TFastDIB dib) {
     return dib;
 }
 
-bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Bpp() != b.Bpp())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y))
-                return false;
-    return true;
-}
-
 // Every patch of shown is the file's own colour (from the untagged file) converted by profile,
 // within two levels.
 void ExpectConverted(const TFastDIB& shown, const TFastDIB& untagged, const TBytes& profile) {
     for (int i = 0; i < kPatchCount; ++i) {
         const TPoint p = PatchMiddle(i);
-        const TColor want = LcmsRgb(profile, untagged.Pixel(p.X, p.Y));
+        const TColor want = LcmsRgbToSrgb(profile, untagged.Pixel(p.X, p.Y));
         const TColor got = shown.Pixel(p.X * shown.Width() / untagged.Width(),
                                        p.Y * shown.Height() / untagged.Height());
-        EXPECT_LE(Distance(got, want), 2)
-            << "patch " << i << ": " << Text(got) << " against " << Text(want);
+        EXPECT_LE(ColourDistance(got, want), 2)
+            << "patch " << i << ": " << ColourText(got) << " against " << ColourText(want);
     }
 }
 
@@ -135,7 +96,7 @@ TEST(ColorProfileTest, AnAdobeRgbPhotoIsShownInItsColours) {
     const TFastDIB untagged = Read(PatchesJpeg({}));
     const TFastDIB loaded = Read(PatchesJpeg(adobe));
     // Loading keeps the file's values; the pictures made to be shown are converted.
-    EXPECT_TRUE(SamePixels(loaded, untagged));
+    EXPECT_TRUE(SameRaster(loaded, untagged));
     ASSERT_TRUE(loaded.PendingColors());
     SCOPED_TRACE("fitted in place");
     ExpectConverted(Shown(Read(PatchesJpeg(adobe))), untagged, adobe);
@@ -159,7 +120,7 @@ TEST(ColorProfileTest, AnAdobeRgbPhotoIsShownInItsColours) {
             return copy;
         }();
         FitPicture(fitted, loaded.Width() / 2, loaded.Height());
-        EXPECT_TRUE(SamePixels(fitted, once));
+        EXPECT_TRUE(SameRaster(fitted, once));
     }
 }
 
@@ -167,8 +128,8 @@ TEST(ColorProfileTest, AProfileThatSwapsRedAndGreenShowsRedAsGreen) {
     const TFastDIB shown = Shown(Read(PatchesJpeg(SwappedRedGreenProfile())));
     const TPoint red = PatchMiddle(0);
     const TColor c = shown.Pixel(red.X, red.Y);
-    EXPECT_GT(ColorGreen(c), 150) << Text(c);
-    EXPECT_LT(ColorRed(c), 90) << Text(c);
+    EXPECT_GT(ColorGreen(c), 150) << ColourText(c);
+    EXPECT_LT(ColorRed(c), 90) << ColourText(c);
 }
 
 TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
@@ -214,7 +175,7 @@ TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
         ASSERT_NO_THROW(loaded = Read(c.File));
         EXPECT_EQ(bool(loaded.PendingColors()), c.Converted);
         // Ignored profiles leave every pixel as in the file without one.
-        EXPECT_TRUE(SamePixels(Shown(std::move(loaded)), c.Converted ? oneChunk : untagged));
+        EXPECT_TRUE(SameRaster(Shown(std::move(loaded)), c.Converted ? oneChunk : untagged));
     }
 }
 
@@ -227,10 +188,10 @@ TEST(ColorProfileTest, GrayAndCmykFilesAreConvertedByTheirProfiles) {
         for (int i = 0; i < kPatchCount; ++i) {
             const TPoint p = PatchMiddle(i);
             const uint8_t gray = ColorRed(untagged.Pixel(p.X, p.Y));
-            const TColor want = LcmsConversion(linear, &gray, TYPE_GRAY_8);
-            EXPECT_LE(Distance(shown.Pixel(p.X, p.Y), want), 2)
-                << "patch " << i << ": " << Text(shown.Pixel(p.X, p.Y)) << " against "
-                << Text(want);
+            const TColor want = LcmsToSrgb(linear, &gray, TYPE_GRAY_8);
+            EXPECT_LE(ColourDistance(shown.Pixel(p.X, p.Y), want), 2)
+                << "patch " << i << ": " << ColourText(shown.Pixel(p.X, p.Y)) << " against "
+                << ColourText(want);
         }
         // A linear gray of a middle level is far lighter in sRGB.
         const TPoint mid = PatchMiddle(4);
@@ -258,10 +219,10 @@ TEST(ColorProfileTest, GrayAndCmykFilesAreConvertedByTheirProfiles) {
         jpeg_destroy_decompress(&info);
         for (int i = 0; i < kPatchCount; ++i) {
             const TPoint p = PatchMiddle(i);
-            const TColor want = LcmsConversion(cmyk, &row[size_t(p.X) * 4], TYPE_CMYK_8_REV);
-            EXPECT_LE(Distance(shown.Pixel(p.X, p.Y), want), 2)
-                << "patch " << i << ": " << Text(shown.Pixel(p.X, p.Y)) << " against "
-                << Text(want);
+            const TColor want = LcmsToSrgb(cmyk, &row[size_t(p.X) * 4], TYPE_CMYK_8_REV);
+            EXPECT_LE(ColourDistance(shown.Pixel(p.X, p.Y), want), 2)
+                << "patch " << i << ": " << ColourText(shown.Pixel(p.X, p.Y)) << " against "
+                << ColourText(want);
         }
     }
 }
@@ -317,6 +278,6 @@ TEST(ColorProfileTest, ABmpWithAnEmbeddedProfileIsShownInItsColours) {
         FitPicture(plain, 10000, 10000);
         TFastDIB without;
         LoadPicture(dir.Write("plain.bmp", bmp(bpp, {})), without);
-        EXPECT_TRUE(SamePixels(plain, without));
+        EXPECT_TRUE(SameRaster(plain, without));
     }
 }

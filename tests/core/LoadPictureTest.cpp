@@ -1,5 +1,6 @@
 #include "core/QdrError.h"
 #include "pictures/QdrUtils.h"
+#include "support/Rasters.h"
 #include "support/TempDir.h"
 #include "writers/PictureWriters.h"
 
@@ -25,12 +26,6 @@ TFastDIB Quarters(int w, int h) {
                                : (bottom ? RGBColor(0, 0, 230) : RGBColor(240, 0, 0)));
         }
     return dib;
-}
-
-bool Near(TColor a, TColor b, int tolerance) {
-    return std::abs(ColorRed(a) - ColorRed(b)) <= tolerance &&
-           std::abs(ColorGreen(a) - ColorGreen(b)) <= tolerance &&
-           std::abs(ColorBlue(a) - ColorBlue(b)) <= tolerance;
 }
 
 std::string ErrorOf(const std::string& file, TFastDIB& dib) {
@@ -73,8 +68,9 @@ TEST_F(LoadPictureTest, TheExtensionChoosesTheReader) {
         EXPECT_EQ(dib.Width(), 16) << c.Name;
         EXPECT_EQ(dib.Height(), 8) << c.Name;
         EXPECT_EQ(dib.Bpp(), 24) << c.Name;
-        EXPECT_TRUE(Near(dib.Pixel(0, 0), RGBColor(240, 0, 0), c.Jpeg ? 40 : 0)) << c.Name;
-        EXPECT_TRUE(Near(dib.Pixel(15, 7), RGBColor(250, 250, 0), c.Jpeg ? 40 : 0)) << c.Name;
+        EXPECT_LE(ColourDistance(dib.Pixel(0, 0), RGBColor(240, 0, 0)), c.Jpeg ? 40 : 0) << c.Name;
+        EXPECT_LE(ColourDistance(dib.Pixel(15, 7), RGBColor(250, 250, 0)), c.Jpeg ? 40 : 0)
+            << c.Name;
         // A JPEG named like a bitmap is no bitmap, and the other way round.
         const std::string swapped =
             Dir.Write(std::string("swapped-") + c.Name, c.Jpeg ? bmp : jpeg);

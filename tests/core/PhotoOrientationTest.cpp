@@ -3,6 +3,7 @@
 #include "core/QdrError.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
+#include "support/Rasters.h"
 #include "support/TempDir.h"
 #include "writers/PictureWriters.h"
 
@@ -106,27 +107,6 @@ TFastDIB Decode(const TBytes& file, bool quantizeAll = false) {
     return dib;
 }
 
-bool SamePixels(const TFastDIB& a, const TFastDIB& b, std::string& where) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) {
-        where = "size " + std::to_string(a.Width()) + " x " + std::to_string(a.Height()) +
-                " against " + std::to_string(b.Width()) + " x " + std::to_string(b.Height());
-        return false;
-    }
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y)) {
-                where = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-                return false;
-            }
-    return true;
-}
-
-bool Near(TColor a, TColor b, int tolerance) {
-    return std::abs(ColorRed(a) - ColorRed(b)) <= tolerance &&
-           std::abs(ColorGreen(a) - ColorGreen(b)) <= tolerance &&
-           std::abs(ColorBlue(a) - ColorBlue(b)) <= tolerance;
-}
-
 struct TShape {
     const char* Name;
     int Width;
@@ -165,8 +145,7 @@ TEST(PhotoOrientationTest, EachOrientationLoadsUpright) {
             // Pixel for pixel the stored pixels, decoded the same way, put upright.
             const TFastDIB loaded = Decode(tagged, shape.QuantizeAll);
             const TFastDIB expected = Upright(Decode(untagged, shape.QuantizeAll), o);
-            std::string where;
-            EXPECT_TRUE(SamePixels(loaded, expected, where)) << where;
+            EXPECT_TRUE(SameRaster(loaded, expected));
 
             // And that is the picture the camera saw: its quadrants where they belong.
             ASSERT_EQ(loaded.Width(), upright.Width());
@@ -183,7 +162,7 @@ TEST(PhotoOrientationTest, EachOrientationLoadsUpright) {
                                               1000);
                     want = RGBColor(l, l, l);
                 }
-                EXPECT_TRUE(Near(loaded.Pixel(x, y), want, tolerance))
+                EXPECT_LE(ColourDistance(loaded.Pixel(x, y), want), tolerance)
                     << "at (" << x << ", " << y << ")";
             }
         }
@@ -248,8 +227,7 @@ TEST(PhotoOrientationTest, DamagedExifLoadsAsStored) {
         const TBytes file = InsertJpegSegment(plain, 0xE1, c.Segment());
         TFastDIB loaded;
         ASSERT_NO_THROW(loaded = Decode(file));
-        std::string where;
-        EXPECT_TRUE(SamePixels(loaded, expected, where)) << where;
+        EXPECT_TRUE(SameRaster(loaded, expected));
     }
 }
 

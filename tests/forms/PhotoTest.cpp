@@ -9,6 +9,8 @@
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
+#include "support/LcmsReference.h"
+#include "support/Rasters.h"
 #include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
 
@@ -18,8 +20,6 @@
 #include <QPixmap>
 #include <QTest>
 #include <QToolButton>
-
-#include <lcms2.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,34 +67,14 @@ TExpected ExpectedColours() {
     TFastDIB decoded;
     ReadJpeg(plain.data(), plain.size(), decoded, false);
     const std::vector<uint8_t> p3 = DisplayP3Profile();
-    cmsHPROFILE source = cmsOpenProfileFromMem(p3.data(), cmsUInt32Number(p3.size()));
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM t =
-        cmsCreateTransform(source, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
-    auto convert = [&](TColor c) {
-        const uint8_t in[3] = {ColorRed(c), ColorGreen(c), ColorBlue(c)};
-        uint8_t out[3];
-        cmsDoTransform(t, in, out, 1);
-        return RGBColor(out[0], out[1], out[2]);
-    };
-    const TExpected e{convert(decoded.Pixel(kHeight / 4, kWidth / 2)),
-                      convert(decoded.Pixel(3 * kHeight / 4, kWidth / 2))};
-    cmsDeleteTransform(t);
-    cmsCloseProfile(srgb);
-    cmsCloseProfile(source);
-    return e;
+    return {LcmsRgbToSrgb(p3, decoded.Pixel(kHeight / 4, kWidth / 2)),
+            LcmsRgbToSrgb(p3, decoded.Pixel(3 * kHeight / 4, kWidth / 2))};
 }
 
 ::testing::AssertionResult Near(TColor got, TColor want) {
-    const int d = std::max({std::abs(ColorRed(got) - ColorRed(want)),
-                            std::abs(ColorGreen(got) - ColorGreen(want)),
-                            std::abs(ColorBlue(got) - ColorBlue(want))});
-    if (d <= 2)
+    if (ColourDistance(got, want) <= 2)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(ColorRed(got)) << ", " << int(ColorGreen(got)) << ", "
-           << int(ColorBlue(got)) << ") against (" << int(ColorRed(want)) << ", "
-           << int(ColorGreen(want)) << ", " << int(ColorBlue(want)) << ")";
+    return ::testing::AssertionFailure() << ColourText(got) << " against " << ColourText(want);
 }
 
 TColor ToColor(QRgb rgb) {

@@ -1,7 +1,13 @@
 #pragma once
-// Small rasters the tests start from.
+// Small rasters the tests start from, and the comparisons of colours and rasters they share.
 
 #include "pictures/FastDib.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 // A w x h image of bpp bits per pixel (24 or 32), every pixel in colour c.
 inline TFastDIB Solid(int w, int h, int bpp, TColor c) {
@@ -9,4 +15,32 @@ inline TFastDIB Solid(int w, int h, int bpp, TColor c) {
     dib.SetSize(w, h, bpp);
     dib.Fill(c);
     return dib;
+}
+
+// The largest difference of one channel between two colours.
+inline int ColourDistance(TColor a, TColor b) {
+    return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
+                     std::abs(ColorBlue(a) - ColorBlue(b))});
+}
+
+// "(red, green, blue)".
+inline std::string ColourText(TColor c) {
+    return "(" + std::to_string(ColorRed(c)) + ", " + std::to_string(ColorGreen(c)) + ", " +
+           std::to_string(ColorBlue(c)) + ")";
+}
+
+// Two rasters of one size and depth whose every pixel is the same; otherwise where they first
+// differ.
+inline ::testing::AssertionResult SameRaster(const TFastDIB& a, const TFastDIB& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Bpp() != b.Bpp())
+        return ::testing::AssertionFailure()
+               << a.Width() << " x " << a.Height() << " at " << a.Bpp() << " bits against "
+               << b.Width() << " x " << b.Height() << " at " << b.Bpp() << " bits";
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << ColourText(a.Pixel(x, y))
+                       << " against " << ColourText(b.Pixel(x, y));
+    return ::testing::AssertionSuccess();
 }
