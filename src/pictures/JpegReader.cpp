@@ -297,7 +297,7 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
             uint8_t* target = upright.Row(y);
             JSAMPROW row = cmyk ? cmykRow.data() : target;
             const JDIMENSION read = jpeg_read_scanlines(&info, &row, 1);
-            if (cmyk && rowConversion)
+            if (rowConversion)
                 rowConversion->Convert(cmykRow.data(), target, size_t(storedWidth));
             else if (cmyk)
                 CmykToBgr(cmykRow.data(), target, info.output_width);
