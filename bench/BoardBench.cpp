@@ -8,8 +8,9 @@
 #include "forms/MainFrm.h"
 #include "forms/widgets/ImageControl.h"
 #include "game/BoardView.h"
-#include "game/Random.h"
 #include "pictures/QdrUtils.h"
+#include "support/ProgramSettingsScope.h"
+#include "support/ScriptedRandom.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,18 +28,9 @@ constexpr int kBoardCells = 10;
 // The picture under the board; any size above the board's gives the same board.
 constexpr int kBoardPictureMegapixels = 6;
 
-class TFixedRandom : public TRandomSource {
-  public:
-    void Randomize() override { FEngine.seed(2024); }
-    uint32_t Random(uint32_t n) override { return uint32_t(FEngine() % n); }
-
-  private:
-    std::mt19937 FEngine{2024};
-};
-
 // A laid-out 10 x 10 board of the big area at a device pixel ratio, shuffled to 30 %.
 struct TBoardScene {
-    TFixedRandom Random;
+    TScriptedRandom Random{{}, 2024};
     TBoard Board{&Random};
     TFastDIB Loaded, Picture, Surface, Drag;
     TBoardView View{Board, Picture, Surface, Drag};
@@ -143,12 +135,11 @@ bool PlaceOnScreenOfRatio(QWidget& window, double ratio) {
 void BM_DragMove(benchmark::State& state) {
     const double ratio = double(state.range(0));
     TSilentDialogs dialogs;
-    TDialogs* previous = SetDialogs(&dialogs);
-    TFixedRandom random;
-    TRandomSource* previousRandom = SetProgramRandom(&random);
+    TScriptedRandom random({}, 2024);
     const std::string file = BenchPicture(kBoardPictureMegapixels).JpegFile;
-    PictureList().Clear();
-    PictureList().Add(file);
+    TProgramSettingsScope settings;
+    settings.SetDialogs(dialogs);
+    settings.SetRandom(random).SetPictures({file});
     {
         TMainForm form;
         PlaceOnScreenOfRatio(form, ratio);
@@ -197,9 +188,6 @@ void BM_DragMove(benchmark::State& state) {
             form.ImgMainMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
         }
     }
-    PictureList().Clear();
-    SetProgramRandom(previousRandom);
-    SetDialogs(previous);
 }
 BENCHMARK(BM_DragMove)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

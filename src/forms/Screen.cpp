@@ -24,3 +24,7 @@ QSize ScreenAvailableSize() {
 void SetScreenSizeOverride(const QSize& size) {
     Override = size;
 }
+
+QSize ScreenSizeOverride() {
+    return Override;
+}

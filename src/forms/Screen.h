@@ -9,3 +9,5 @@ QSize ScreenSize();
 QSize ScreenAvailableSize();
 // An empty size gives the real screen back.
 void SetScreenSizeOverride(const QSize& size);
+// The size in place of the real screen's, or an empty one.
+QSize ScreenSizeOverride();

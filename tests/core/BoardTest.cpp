@@ -1,38 +1,15 @@
 #include "game/Board.h"
 #include "game/Random.h"
+#include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <set>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
 namespace {
-
-// A generator that hands out a script of numbers and records what it was asked for.
-class TScriptedRandom : public TRandomSource {
-  public:
-    explicit TScriptedRandom(std::vector<uint32_t> script)
-        : FScript(script.begin(), script.end()) {}
-    void Randomize() override { ++Seeds; }
-    uint32_t Random(uint32_t n) override {
-        Bounds.push_back(n);
-        if (FScript.empty())
-            throw std::runtime_error("the script ran out");
-        const uint32_t v = FScript.front();
-        FScript.pop_front();
-        EXPECT_LT(v, n);
-        return v;
-    }
-    int Seeds = 0;
-    std::vector<uint32_t> Bounds;
-
-  private:
-    std::deque<uint32_t> FScript;
-};
 
 // The current cells of all pieces, in home order.
 std::vector<TCellId> Arrangement(const TBoard& board) {
@@ -176,7 +153,7 @@ TEST(BoardShuffle, StartsFromTheAssembledBoard) {
 }
 
 TEST(BoardShuffle, TargetOfAHundredSwapsNothing) {
-    TScriptedRandom random({});
+    TScriptedRandom random;
     TBoard board(&random);
     board.Build(8, 6);
     board.ShufflePieces(100);

@@ -1,6 +1,7 @@
 #include "core/QdrError.h"
 #include "pictures/QdrUtils.h"
 #include "support/Rasters.h"
+#include "support/SettingsScope.h"
 #include "support/TempDir.h"
 #include "writers/PictureWriters.h"
 
@@ -46,8 +47,8 @@ TFastDIB Loaded(int w, int h) {
 
 class LoadPictureTest : public ::testing::Test {
   protected:
-    void TearDown() override { SetLowColorDisplay(false); }
     TTempDir Dir;
+    TCoreSettingsScope Settings;
 };
 
 } // namespace
@@ -239,7 +240,7 @@ TEST_F(LoadPictureTest, LowColourDisplayQuantisesEveryJpeg) {
     };
     LoadPicture(file, dib);
     EXPECT_GT(distinctColours(), 236u);
-    SetLowColorDisplay(true);
+    Settings.SetLowColorDisplay(true);
     LoadPicture(file, dib);
     EXPECT_EQ(dib.Bpp(), 24);
     EXPECT_LE(distinctColours(), 236u);

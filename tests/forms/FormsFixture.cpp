@@ -1,7 +1,5 @@
 #include "FormsFixture.h"
 
-#include "pictures/QdrUtils.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -30,14 +28,4 @@ TFastDIB CellPicture(int cols, int rows, int cellW, int cellH) {
         for (int x = 0; x < dib.Width(); ++x)
             dib.SetPixel(x, y, CellColour(x / cellW, y / cellH));
     return dib;
-}
-
-TPictureLibraryScope::TPictureLibraryScope(const std::vector<std::string>& paths) {
-    PictureList().Clear();
-    for (const std::string& p : paths)
-        PictureList().Add(p);
-}
-
-TPictureLibraryScope::~TPictureLibraryScope() {
-    PictureList().Clear();
 }

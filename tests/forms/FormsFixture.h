@@ -3,8 +3,8 @@
 // library of the test's own, and pictures whose every cell has its own colour.
 
 #include "forms/Dialogs.h"
-#include "game/Random.h"
 #include "pictures/FastDib.h"
+#include "support/ProgramSettingsScope.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,11 @@ struct TShownMessage {
     TMsgIcon Icon;
 };
 
-// Records every message box; modal dialogs are answered by a function of the test's choice.
+// Records every message box; modal dialogs are answered by a function of the test's choice. The
+// program's dialogs go to it for its lifetime.
 class TRecordingDialogs : public TDialogs {
   public:
-    TRecordingDialogs() { SetDialogs(this); }
-    ~TRecordingDialogs() override { SetDialogs(nullptr); }
+    TRecordingDialogs() { FSettings.SetDialogs(*this); }
     void MessageBox(QWidget*, const QString& text, const QString& caption, TMsgIcon icon) override {
         Messages.push_back({text, caption, icon});
         if (OnMessage)
@@ -35,6 +35,9 @@ class TRecordingDialogs : public TDialogs {
     std::function<void(const TShownMessage&)> OnMessage;
     // Answers a modal dialog; without one, the dialog is cancelled.
     std::function<int(QDialog&)> OnModal;
+
+  private:
+    TProgramSettingsScope FSettings;
 };
 
 // The colour of home cell (c, r) in a cell picture; never white, red or the window colour.
@@ -42,29 +45,13 @@ TColor CellColour(int c, int r);
 // A 24-bit picture of cols x rows cells of cellW x cellH pixels, each in its own colour.
 TFastDIB CellPicture(int cols, int rows, int cellW, int cellH);
 
-// A generator whose numbers come from a list (and then repeat the list).
-class TListRandom : public TRandomSource {
-  public:
-    explicit TListRandom(std::vector<uint32_t> numbers) : FNumbers(std::move(numbers)) {}
-    void Randomize() override {}
-    uint32_t Random(uint32_t n) override {
-        const uint32_t v = FNumbers[FNext++ % FNumbers.size()];
-        return v % n;
-    }
-
-  private:
-    std::vector<uint32_t> FNumbers;
-    size_t FNext = 0;
-};
-
 // Shows a window and makes it the active one, so that the focus and the keys go where the player
 // puts them. The offscreen platform does not always activate a window shown while another one is
 // handling an event, so the application is told directly as well.
 void ShowActive(QWidget& window);
 
 // Replaces the program's picture library with the given paths for the test's lifetime.
-class TPictureLibraryScope {
+class TPictureLibraryScope : public TCoreSettingsScope {
   public:
-    explicit TPictureLibraryScope(const std::vector<std::string>& paths);
-    ~TPictureLibraryScope();
+    explicit TPictureLibraryScope(const std::vector<std::string>& paths) { SetPictures(paths); }
 };

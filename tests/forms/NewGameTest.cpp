@@ -12,6 +12,7 @@
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/QdrUtils.h"
+#include "support/ScriptedRandom.h"
 #include "writers/PictureWriters.h"
 
 #include <QAbstractItemModel>
@@ -31,7 +32,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -39,31 +39,21 @@
 
 namespace {
 
-// The program's generator with its first draws scripted: each scripted number answers one draw.
-// After them a fixed-seed engine takes over, so that shuffles end as usual. Every re-seed and the
-// bound of every scripted draw are logged.
-class TScriptedRandom : public TRandomSource {
+// The program's generator with its first draws scripted, the engine of a fixed seed after them,
+// so that shuffles end as usual. Every re-seed and draw is logged in turn.
+class TLoggedRandom : public TScriptedRandom {
   public:
-    TScriptedRandom() { SetProgramRandom(this); }
-    ~TScriptedRandom() override { SetProgramRandom(nullptr); }
+    TLoggedRandom() : TScriptedRandom({}, 20240601) {}
     void Randomize() override {
         Log.push_back("seed");
-        FEngine.seed(20240601);
+        TScriptedRandom::Randomize();
     }
     uint32_t Random(uint32_t n) override {
-        if (Script.empty())
-            return std::uniform_int_distribution<uint32_t>(0, n - 1)(FEngine);
-        const uint32_t v = Script.front();
-        Script.pop_front();
         Log.push_back("draw of " + std::to_string(n));
-        return v;
+        return TScriptedRandom::Random(n);
     }
 
-    std::deque<uint32_t> Script;
     std::vector<std::string> Log;
-
-  private:
-    std::mt19937 FEngine;
 };
 
 // The result a modal loop would hand back once the dialog has closed.
@@ -123,7 +113,9 @@ class NewGameDialogTest : public ::testing::Test {
                    Dir.Write("fit.bmp", EncodeBmp(FitPicture)), Dir / "gone.bmp",
                    Dir.Write("small.bmp", EncodeBmp(SmallPicture)),
                    Dir.Write("tall.bmp", EncodeBmp(CellPicture(1, 1, 300, 300))),
-                   Dir.Write("thin.bmp", EncodeBmp(CellPicture(1, 1, 1000, 2)))}) {}
+                   Dir.Write("thin.bmp", EncodeBmp(CellPicture(1, 1, 1000, 2)))}) {
+        Library.SetRandom(Random);
+    }
 
     // A dialog whose random choice falls on row.
     std::unique_ptr<TNewGameForm> Open(uint32_t row) {
@@ -187,7 +179,7 @@ class NewGameDialogTest : public ::testing::Test {
     TTempDir Dir;
     TPictureLibraryScope Library;
     TRecordingDialogs Dialogs;
-    TScriptedRandom Random;
+    TLoggedRandom Random;
 };
 
 TEST_F(NewGameDialogTest, OpensAt30_8_6WithTheDrawnRowPreviewed) {
@@ -921,9 +913,9 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
 
 // On a small screen the dialog keeps within it.
 TEST(NewGameOpenPictureDialog, KeepsWithinASmallScreen) {
-    SetScreenSizeOverride(QSize(800, 600));
+    TProgramSettingsScope settings;
+    settings.SetScreenSize(QSize(800, 600));
     TOpenPictureDialog dialog;
-    SetScreenSizeOverride(QSize(1280, 1024));
     EXPECT_LE(dialog.width(), 800);
     EXPECT_LE(dialog.height(), 600);
 }
@@ -953,6 +945,7 @@ class NewGameFlowTest : public ::testing::Test {
         : Cells(Dir.Write("cells.bmp", EncodeBmp(CellPicture(8, 6, 50, 50)))),
           Strip(Dir.Write("strip.bmp", EncodeBmp(CellPicture(10, 2, 40, 40)))),
           Library({Cells, Strip}) {
+        Library.SetRandom(Random);
         Random.Script = {0};
         Form = std::make_unique<TMainForm>();
         Form->show();
@@ -963,7 +956,7 @@ class NewGameFlowTest : public ::testing::Test {
     std::string Strip;
     TPictureLibraryScope Library;
     TRecordingDialogs Dialogs;
-    TScriptedRandom Random;
+    TLoggedRandom Random;
     std::unique_ptr<TMainForm> Form;
 };
 

@@ -11,6 +11,7 @@
 #include "pictures/QdrUtils.h"
 #include "support/LcmsReference.h"
 #include "support/Rasters.h"
+#include "support/ScriptedRandom.h"
 #include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
 
@@ -119,21 +120,15 @@ class PhotoTest : public ::testing::Test {
 
 // Records the cursor at every draw of the program's generator: the first game's picture is
 // chosen before it is read, and its pieces are shuffled between the read and the drawing.
-class TCursorRandom : public TRandomSource {
+class TCursorRandom : public TScriptedRandom {
   public:
-    TCursorRandom() { FPrevious = SetProgramRandom(this); }
-    ~TCursorRandom() override { SetProgramRandom(FPrevious); }
-    void Randomize() override {}
+    TCursorRandom() : TScriptedRandom({}, 20261217) {}
     uint32_t Random(uint32_t n) override {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         Shapes.push_back(cursor ? int(cursor->shape()) : -1);
-        return std::uniform_int_distribution<uint32_t>(0, n - 1)(FEngine);
+        return TScriptedRandom::Random(n);
     }
     std::vector<int> Shapes;
-
-  private:
-    TRandomSource* FPrevious = nullptr;
-    std::mt19937 FEngine{20261217};
 };
 
 bool NoWaitCursor() {
@@ -196,6 +191,8 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
 
 TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     TCursorRandom random;
+    TCoreSettingsScope settings;
+    settings.SetRandom(random);
     TMainForm form;
     ASSERT_GE(random.Shapes.size(), 2u);
     // The picture is chosen with the arrow showing; the shuffle, between read and drawing, runs

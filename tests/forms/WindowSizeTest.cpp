@@ -3,7 +3,6 @@
 
 #include "MainFormFixture.h"
 
-#include "forms/Screen.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/GroupBox.h"
@@ -23,13 +22,6 @@ namespace {
 
 constexpr int kCols = 8;
 constexpr int kRows = 6;
-
-// The screen size of a test; the suite's own size is back afterwards.
-class TScreenScope {
-  public:
-    explicit TScreenScope(QSize size) { SetScreenSizeOverride(size); }
-    ~TScreenScope() { SetScreenSizeOverride(QSize(1280, 1024)); }
-};
 
 // A picture of 8 x 6 cells of 100 x 100 pixels: the big board area shows it unscaled, the small
 // one only shrunk.
@@ -191,7 +183,8 @@ TEST_F(WindowSizeTest, AWindowLargerThanTheScreenIsCentredWithHalvesRoundedTowar
     // shrinks under it.
     auto form = MakeForm();
     const QSize screen(1100, 501);
-    const TScreenScope scope(screen);
+    TProgramSettingsScope settings;
+    settings.SetScreenSize(screen);
     for (QToolButton* button : {form->SBtnSmallWnd, form->SBtnBigWnd}) {
         SCOPED_TRACE(button->toolTip().toStdString());
         QTest::mouseClick(button, Qt::LeftButton);
@@ -219,7 +212,8 @@ TEST_F(WindowSizeTest, NarrowAndLowScreensGetTheCompactLayout) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Screen.width()) + " x " + std::to_string(c.Screen.height()));
-        const TScreenScope screen(c.Screen);
+        TProgramSettingsScope settings;
+        settings.SetScreenSize(c.Screen);
         auto form = MakeForm();
         const QSize area = c.Compact ? QSize(600, 450) : kBig.Area;
         const QSize client = c.Compact ? QSize(794, 466) : kBig.Client;
