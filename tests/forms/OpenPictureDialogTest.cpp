@@ -1,0 +1,218 @@
+// The open-picture dialog: its file types, the completions of a typed name, its size on opening
+// and on a small screen, the settings it leaves behind, and the preview beside the file list.
+
+#include "FormsFixture.h"
+
+#include "forms/widgets/OpenPictureDialog.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSettings>
+#include <QTest>
+#include <QTreeView>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {
+    TOpenPictureDialog dialog;
+    const QStringList texts = {"All (*.dib;*.jpg;*.jpeg;*.bmp)",
+                               "Device Independent Bitmap (*.dib)", "JPEG Image File (*.jpg)",
+                               "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"};
+    EXPECT_EQ(TOpenPictureDialog::FilterTexts(), texts);
+    const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    QStringList shown;
+    for (int i = 0; i < types->count(); ++i)
+        shown << types->itemText(i);
+    EXPECT_EQ(shown, texts);
+    EXPECT_EQ(types->currentIndex(), 0);
+    EXPECT_EQ(dialog.selectedNameFilter(), texts[0]);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_TRUE(dialog.isSizeGripEnabled());
+    ASSERT_NE(dialog.PreviewLabel(), nullptr);
+}
+
+// The names the dialog's file list shows in its current folder, once it has read the folder.
+std::set<QString> ListedNames(const QFileDialog& dialog, const std::set<QString>& expected) {
+    const auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!view)
+        return {QStringLiteral("(no file list)")};
+    std::set<QString> names;
+    // A list that never matches is reported by the caller's comparison.
+    (void)QTest::qWaitFor(
+        [&] {
+            names.clear();
+            const QAbstractItemModel* model = view->model();
+            for (int i = 0; i < model->rowCount(view->rootIndex()); ++i)
+                names.insert(model->index(i, 0, view->rootIndex()).data().toString());
+            return names == expected;
+        },
+        5000);
+    return names;
+}
+
+// The list of completions of the typed name while the dialog reads the folders typed: none opens
+// empty, and none stays on the screen once the dialog has closed.
+TEST(NewGameOpenPictureDialog, NoCompletionListOpensEmptyOrOutlivesTheDialog) {
+    // Names the test's keys can type.
+    TTempDir dir;
+    const std::string picture = dir.Write("sunset.jpg", std::string("x"));
+    dir.Write("sea.bmp", std::string("x"));
+    dir.Write("notes/notes.txt", std::string("x"));
+    const struct {
+        const char* Name;
+        std::string Typed;
+        bool Enter;
+    } cases[] = {
+        {"a picture's full path and Enter", picture, true},
+        {"the start of a picture's name", dir / "s", false},
+        {"a folder's path", dir / "notes/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOpenPictureDialog dialog;
+        dialog.setDirectory(QString::fromStdString(dir.Path()));
+        ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QWidget* popup = dialog.CompletionPopup();
+        ASSERT_NE(popup, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QString::fromStdString(c.Typed));
+        if (c.Enter) {
+            QTest::keyClick(name, Qt::Key_Return);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+            EXPECT_EQ(dialog.FileName(), QString::fromStdString(picture));
+        }
+        // The folders typed are read in the meantime.
+        QTest::qWait(400);
+        auto* list = qobject_cast<QAbstractItemView*>(popup);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(popup->isVisible() && list->model()->rowCount() == 0)
+            << "an empty completion list is open";
+        if (!c.Enter)
+            dialog.reject();
+        QTest::qWait(400);
+        EXPECT_FALSE(popup->isVisible()) << "the completion list outlived the dialog";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+TEST(NewGameOpenPictureDialog, FileTypesMatchNamesInAnyLetterCase) {
+    TTempDir dir;
+    for (const char* name :
+         {"PHOTO.JPG", "b.Bmp", "c.dib", "d.jpeg", "e.jpg", "notes.txt", "photo.png", "f.jpg.txt"})
+        dir.Write(name, std::string("x"));
+    TOpenPictureDialog dialog;
+    dialog.setDirectory(QString::fromStdString(dir.Path()));
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    const std::set<QString> all = {"PHOTO.JPG", "b.Bmp", "c.dib", "d.jpeg", "e.jpg"};
+    EXPECT_EQ(ListedNames(dialog, all), all);
+
+    // The player picks "JPEG Image File (*.jpg)", third in the list.
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    QTest::keyClick(types, Qt::Key_Down);
+    ASSERT_EQ(types->currentIndex(), 2);
+    const std::set<QString> jpg = {"PHOTO.JPG", "e.jpg"};
+    EXPECT_EQ(ListedNames(dialog, jpg), jpg);
+}
+
+// The dialog opens wide enough that nothing it lists is cut: the places, the name, size and type
+// of every entry, and the preview beside them.
+TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
+    TTempDir dir;
+    dir.Write("Закат над озером.jpg", std::string(921000, 'x'));
+    dir.Write("Коралловый риф.bmp", std::string(3240054, 'x'));
+    dir.Write("Ночной город.dib", std::string(54, 'x'));
+    dir.MakeFolder("Мои картинки");
+    TOpenPictureDialog dialog;
+    dialog.setDirectory(QString::fromStdString(dir.Path()));
+    dialog.show();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_NE(places, nullptr);
+    ASSERT_TRUE(details->isVisible()) << "the dialog opens in its detail view";
+    const QAbstractItemModel* model = details->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 4; }, 5000));
+    // Every entry's size and type have been read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < 4; ++row)
+                if (model->index(row, 2, details->rootIndex()).data().toString().isEmpty())
+                    return false;
+            return true;
+        },
+        5000));
+    QTest::qWait(50);
+
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QModelIndex place = places->model()->index(row, 0);
+        SCOPED_TRACE(place.data().toString().toStdString());
+        EXPECT_LE(places->sizeHintForIndex(place).width(), places->viewport()->width());
+    }
+
+    const QHeaderView* header = details->header();
+    const char* const names[] = {"name", "size", "type", "date"};
+    ASSERT_EQ(header->count(), 4);
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(names[column]);
+        EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column));
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex entry = model->index(row, column, details->rootIndex());
+            EXPECT_LE(details->sizeHintForIndex(entry).width(), header->sectionSize(column))
+                << entry.data().toString().toStdString();
+        }
+        // The column lies inside the visible width of the list.
+        EXPECT_GE(header->sectionViewportPosition(column), 0);
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                  details->viewport()->width());
+    }
+
+    const QLabel* preview = dialog.PreviewLabel();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect());
+    EXPECT_TRUE(dialog.rect().contains(QRect(preview->mapTo(&dialog, QPoint()), preview->size())));
+}
+
+// On a small screen the dialog keeps within it.
+TEST(NewGameOpenPictureDialog, KeepsWithinASmallScreen) {
+    TProgramSettingsScope settings;
+    settings.SetScreenSize(QSize(800, 600));
+    TOpenPictureDialog dialog;
+    EXPECT_LE(dialog.width(), 800);
+    EXPECT_LE(dialog.height(), 600);
+}
+
+// The game keeps nothing between runs, and Qt's file dialog, which would store its last folder,
+// history and column widths in the user's settings and restore them at the next opening, keeps
+// nothing either.
+TEST(NewGameOpenPictureDialog, LeavesNoSettingsBehind) {
+    TTempDir dir;
+    dir.Write("a.jpg", std::string("x"));
+    {
+        TOpenPictureDialog dialog;
+        dialog.setDirectory(QString::fromStdString(dir.Path()));
+        dialog.show();
+        QTest::qWait(50);
+        dialog.reject();
+    }
+    const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_EQ(qtSettings.allKeys(), QStringList());
+}
+
+} // namespace
