@@ -3,7 +3,9 @@
 
 #include "FormsFixture.h"
 
+#include "forms/widgets/Appearance.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "writers/PictureWriters.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -213,6 +216,37 @@ TEST(NewGameOpenPictureDialog, LeavesNoSettingsBehind) {
     }
     const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
     EXPECT_EQ(qtSettings.allKeys(), QStringList());
+}
+
+// The pane is drawn inside the handlers' guard: when not even its surface can be had (here the
+// picture-size cap lies below the pane's size), the standard error box says so, nothing crosses
+// the event loop and the dialog goes on, previewing the next choice once there is room again.
+TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesOn) {
+    TTempDir dir;
+    const QString file =
+        QString::fromStdString(dir.Write("cells.bmp", EncodeBmp(CellPicture(2, 2, 20, 20))));
+    TRecordingDialogs dialogs;
+    TCoreSettingsScope settings;
+    settings.SetMaxDibPixels(100);
+    const QString refused = ErrorBoxText(QString::fromStdString(PictureSizeRefusal(180, 135)));
+
+    std::unique_ptr<TOpenPictureDialog> dialog;
+    ASSERT_NO_THROW(dialog = std::make_unique<TOpenPictureDialog>());
+    ASSERT_NO_THROW(emit dialog->currentChanged(file));
+    ASSERT_EQ(dialogs.Messages.size(), 2u);
+    for (const TShownMessage& message : dialogs.Messages) {
+        EXPECT_EQ(message.Text, refused);
+        EXPECT_EQ(message.Caption, QStringLiteral("Quadrela"));
+        EXPECT_EQ(message.Icon, TMsgIcon::Error);
+    }
+
+    settings.SetMaxDibPixels(kMaxDibPixels);
+    emit dialog->currentChanged(file);
+    EXPECT_EQ(dialogs.Messages.size(), 2u);
+    // 40 x 40 pixels centred in 180 x 135.
+    const QImage pane = dialog->PreviewLabel()->pixmap().toImage();
+    EXPECT_EQ(pane.pixel(75, 52), ToQColor(CellColour(0, 0)).rgb());
+    EXPECT_EQ(pane.pixel(105, 82), ToQColor(CellColour(1, 1)).rgb());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "forms/widgets/OpenPictureDialog.h"
 
 #include "core/DeviceScale.h"
+#include "forms/Dialogs.h"
 #include "forms/Screen.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
@@ -228,25 +229,29 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     FPreviewPath = path;
     // The pane's device pixels, shown one to one.
     FPreviewRatio = DrawingRatio(FPreview->devicePixelRatio());
-    const int width = DeviceLength(kPreviewWidth, FPreviewRatio);
-    const int height = DeviceLength(kPreviewHeight, FPreviewRatio);
-    FSurface.SetSize(width, height, 32);
-    FSurface.Fill(clBtnFace);
-    const std::string file = path.toStdString();
-    if (!path.isEmpty() && IsPictureFileName(file)) {
-        try {
-            const TWaitCursor wait;
-            LoadPicture(file, FPicture);
-            FitPreview(FPicture, DeviceArea(kPreviewWidth, kPreviewHeight, FPreviewRatio),
-                       FPicture);
-            DrawCentred(FSurface, width, height, FPicture, clBtnFace);
-        } catch (const std::exception&) {
-            // A file that is no picture shows no preview; choosing it reports the error.
-            FSurface.Fill(clBtnFace);
+    // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
+    // any handler; the pane keeps what it showed.
+    Guarded(this, [&] {
+        const int width = DeviceLength(kPreviewWidth, FPreviewRatio);
+        const int height = DeviceLength(kPreviewHeight, FPreviewRatio);
+        FSurface.SetSize(width, height, 32);
+        FSurface.Fill(clBtnFace);
+        const std::string file = path.toStdString();
+        if (!path.isEmpty() && IsPictureFileName(file)) {
+            try {
+                const TWaitCursor wait;
+                LoadPicture(file, FPicture);
+                FitPreview(FPicture, DeviceArea(kPreviewWidth, kPreviewHeight, FPreviewRatio),
+                           FPicture);
+                DrawCentred(FSurface, width, height, FPicture, clBtnFace);
+            } catch (const std::exception&) {
+                // A file that is no picture shows no preview; choosing it reports the error.
+                FSurface.Fill(clBtnFace);
+            }
         }
-    }
-    // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
-    QPixmap pixmap = QPixmap::fromImage(SurfaceImage(FSurface).copy());
-    pixmap.setDevicePixelRatio(FPreviewRatio);
-    FPreview->setPixmap(pixmap);
+        // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
+        QPixmap pixmap = QPixmap::fromImage(SurfaceImage(FSurface).copy());
+        pixmap.setDevicePixelRatio(FPreviewRatio);
+        FPreview->setPixmap(pixmap);
+    });
 }
