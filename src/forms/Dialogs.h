@@ -43,3 +43,12 @@ void ShowErrorBox(QWidget* parent, const std::exception& error);
 // Runs a handler; an error that escapes it is shown in the standard error box and the program goes
 // on. Qt never sees an exception cross its event loop.
 void Guarded(QWidget* parent, const std::function<void()>& handler);
+
+// A slot for connect(): runs form's handler inside the guard, with the signal's arguments (or the
+// first of them the handler takes).
+template <class TForm, class... TArgs>
+auto GuardedHandler(TForm* form, void (TForm::*handler)(TArgs...)) {
+    return [form, handler](TArgs... args) {
+        Guarded(form, [&] { (form->*handler)(args...); });
+    };
+}

@@ -133,7 +133,7 @@ void TMainForm::CreateControls() {
     PnlMenu = Place(new TBevelPanel(this), 826, 8, 173, 613);
     PnlPreview = Place(new TBevelPanel(PnlMenu, TBevel::Raised, TBevel::Lowered), 10, 8, 152, 115);
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
-    ImgPreview->ShowFilled(FPreviewSurface, clBtnFace);
+    ImgPreview->ShowFilled(clBtnFace);
     PnlMenu->setAccessibleName(QStringLiteral("Меню игры"));
     for (QWidget* preview : {static_cast<QWidget*>(PnlPreview), static_cast<QWidget*>(ImgPreview)})
         preview->setAccessibleName(QStringLiteral("Предварительный просмотр"));
@@ -215,9 +215,7 @@ void TMainForm::CreateControls() {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // Every handler runs inside the one guard that shows the standard error box.
-    auto bind = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
-    };
+    const auto bind = [this](auto handler) { return GuardedHandler(this, handler); };
     connect(BtnStepUp, &QPushButton::clicked, this, bind(&TMainForm::BtnStepUpClick));
     connect(BtnStepRight, &QPushButton::clicked, this, bind(&TMainForm::BtnStepRightClick));
     connect(BtnStepDown, &QPushButton::clicked, this, bind(&TMainForm::BtnStepDownClick));
@@ -238,17 +236,11 @@ void TMainForm::CreateControls() {
     connect(SBtnSmallWnd, &QToolButton::clicked, this, bind(&TMainForm::SBtnSmallWndClick));
     // Key preview: the window sees every key press before the control that has the focus.
     qApp->installEventFilter(this);
-    ImgMain->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-        Guarded(this, [&] { ImgMainMouseDown(b, s, x, y); });
-    };
-    ImgMain->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
-        Guarded(this, [&] { ImgMainMouseMove(s, x, y); });
-    };
-    ImgMain->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-        Guarded(this, [&] { ImgMainMouseUp(b, s, x, y); });
-    };
-    ImgMain->OnRatioChange = bind(&TMainForm::AdoptScreenRatio);
-    ImgPreview->OnRatioChange = bind(&TMainForm::AdoptScreenRatio);
+    connect(ImgMain, &TImageControl::MouseDown, this, bind(&TMainForm::ImgMainMouseDown));
+    connect(ImgMain, &TImageControl::MouseMove, this, bind(&TMainForm::ImgMainMouseMove));
+    connect(ImgMain, &TImageControl::MouseUp, this, bind(&TMainForm::ImgMainMouseUp));
+    connect(ImgMain, &TImageControl::RatioChange, this, bind(&TMainForm::AdoptScreenRatio));
+    connect(ImgPreview, &TImageControl::RatioChange, this, bind(&TMainForm::AdoptScreenRatio));
 }
 
 void TMainForm::CenterOnScreen() {
@@ -398,7 +390,11 @@ void TMainForm::ShowPreview(TPreparedPreview& preview) {
     if (preview.Error)
         std::rethrow_exception(preview.Error);
     FPreviewDib.Swap(preview.Picture);
-    ImgPreview->ShowPreview(FPreviewSurface, preview.Area, FPreviewDib, clQdrWindow);
+    ImgPreview->ShowPreview(preview.Area, FPreviewDib, clQdrWindow);
+}
+
+const TFastDIB& TMainForm::PreviewSurface() const {
+    return ImgPreview->Surface();
 }
 
 void TMainForm::LayoutBoard() {
@@ -433,7 +429,7 @@ void TMainForm::AdoptScreenRatio() {
     ImgMain->SetSurface(&FSurface, ratio);
     ImgMain->update();
     // The preview shows its last picture rescaled until it is drawn anew, and if that fails.
-    ImgPreview->RescaleSurface(FPreviewSurface);
+    ImgPreview->RescaleSurface();
     if (FPictureFile.empty())
         return;
     // Board and preview are drawn anew from the picture at full size, read once for both.

@@ -107,7 +107,7 @@ class TMainForm : public QWidget {
     TBoard& Board() { return FBoard; }
     const TBoardView& View() const { return FView; }
     const TFastDIB& Surface() const { return FSurface; }
-    const TFastDIB& PreviewSurface() const { return FPreviewSurface; }
+    const TFastDIB& PreviewSurface() const;
     const TFastDIB& PictureDib() const { return FPictureDib; }
     // Sets when the game started, so that tests can let time pass.
     void SetStartTime(double startTime) { FStartTime = startTime; }
@@ -148,9 +148,8 @@ class TMainForm : public QWidget {
     TFastDIB FPictureDib;
     TFastDIB FDragDib;
     TBoard FBoard;
-    // The surfaces of the board area and of the preview.
+    // The surface of the board area.
     TFastDIB FSurface;
-    TFastDIB FPreviewSurface;
     // Gap, cell size, board rectangle and the carried piece.
     TBoardView FView{FBoard, FPictureDib, FSurface, FDragDib};
     bool FTerminated = false;

@@ -87,7 +87,7 @@ void TNewGameForm::CreateControls() {
     ImgPreview = Place(new TImageControl(PnlPreview), 2, 2, kPreviewWidth, kPreviewHeight);
     for (QWidget* preview : {static_cast<QWidget*>(PnlPreview), static_cast<QWidget*>(ImgPreview)})
         preview->setAccessibleName(GrBoxPreview->Caption());
-    ImgPreview->ShowFilled(FPreviewSurface, clBtnFace);
+    ImgPreview->ShowFilled(clBtnFace);
 
     GrBoxSelImage =
         Place(new TGroupBox(QStringLiteral("Выберите картинку"), this), 8, 160, 180, 225);
@@ -150,9 +150,7 @@ void TNewGameForm::CreateControls() {
     // The positions above are in place before the handlers are attached, so building the window
     // raises none of them. Track bars report the player's moves only (also when the value stays),
     // the list the player's changes of the selection.
-    auto guarded = [this](void (TNewGameForm::*handler)()) {
-        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
-    };
+    const auto guarded = [this](auto handler) { return GuardedHandler(this, handler); };
     connect(TrBarPercent, &QSlider::actionTriggered, this,
             guarded(&TNewGameForm::TrBarPercentChange));
     connect(TrBarColCount, &QSlider::actionTriggered, this,
@@ -168,7 +166,8 @@ void TNewGameForm::CreateControls() {
         done(QDialog::Accepted);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    ImgPreview->OnRatioChange = guarded(&TNewGameForm::ImgPreviewRatioChange);
+    connect(ImgPreview, &TImageControl::RatioChange, this,
+            guarded(&TNewGameForm::ImgPreviewRatioChange));
 }
 
 void TNewGameForm::FormCreate() {
@@ -212,7 +211,7 @@ void TNewGameForm::LstBoxFilesClick() {
         LoadPicture(file, FPreviewDib);
         const TDeviceArea area = ImgPreview->ShownArea();
         FitPreview(FPreviewDib, area, FPreviewDib);
-        ImgPreview->ShowPreview(FPreviewSurface, area, FPreviewDib, clBtnFace);
+        ImgPreview->ShowPreview(area, FPreviewDib, clBtnFace);
         BtnNewGame->setEnabled(true);
     } catch (...) {
         BtnNewGame->setEnabled(false);
@@ -223,7 +222,7 @@ void TNewGameForm::LstBoxFilesClick() {
 void TNewGameForm::ImgPreviewRatioChange() {
     // The preview shows its last picture rescaled until the chosen picture is read again for the
     // new ratio, and if that fails.
-    ImgPreview->RescaleSurface(FPreviewSurface);
+    ImgPreview->RescaleSurface();
     if (LstBoxFiles->currentRow() >= 0 && !FPreviewDib.IsEmpty())
         LstBoxFilesClick();
 }
@@ -268,4 +267,8 @@ void TNewGameForm::BtnAddNewFNameClick() {
         LstBoxFiles->setFocus(Qt::OtherFocusReason);
         LstBoxFilesClick();
     }
+}
+
+const TFastDIB& TNewGameForm::PreviewSurface() const {
+    return ImgPreview->Surface();
 }

@@ -59,7 +59,8 @@ class TNewGameForm : public TModalForm {
     void TrBarRowCountChange();
     void BtnNewGameClick();
 
-    const TFastDIB& PreviewSurface() const { return FPreviewSurface; }
+    // The preview as it is shown.
+    const TFastDIB& PreviewSurface() const;
 
   private:
     void CreateControls();
@@ -71,6 +72,5 @@ class TNewGameForm : public TModalForm {
     void ImgPreviewRatioChange();
 
     TFastDIB FPreviewDib;
-    TFastDIB FPreviewSurface;
     std::string FSelectedFile;
 };

@@ -5,6 +5,7 @@
 #include "pictures/QdrUtils.h"
 
 #include <QImage>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -39,44 +40,46 @@ TDeviceArea TImageControl::ShownArea() const {
     return DeviceAreaAt(at.x(), at.y(), width(), height(), ScreenRatio());
 }
 
-void TImageControl::RescaleSurface(TFastDIB& surface) {
+void TImageControl::RescaleSurface() {
     const double ratio = ScreenRatio();
     if (ratio == FRatio)
         return;
-    if (surface.IsEmpty() || surface.Bpp() != 32) {
-        ShowFilled(surface, clBtnFace);
+    if (FOwnSurface.IsEmpty() || FOwnSurface.Bpp() != 32) {
+        ShowFilled(clBtnFace);
         return;
     }
-    ResamplePicture(surface, DeviceExtent(width(), ratio), DeviceExtent(height(), ratio), surface);
-    SetSurface(&surface, ratio);
+    ResamplePicture(FOwnSurface, DeviceExtent(width(), ratio), DeviceExtent(height(), ratio),
+                    FOwnSurface);
+    SetSurface(nullptr, ratio);
     update();
 }
 
-void TImageControl::ShowFilled(TFastDIB& surface, TColor color) {
+void TImageControl::ShowFilled(TColor color) {
     const double ratio = ScreenRatio();
-    surface.SetSize(DeviceExtent(width(), ratio), DeviceExtent(height(), ratio), 32);
-    surface.Fill(color);
-    SetSurface(&surface, ratio);
+    FOwnSurface.SetSize(DeviceExtent(width(), ratio), DeviceExtent(height(), ratio), 32);
+    FOwnSurface.Fill(color);
+    SetSurface(nullptr, ratio);
     update();
 }
 
-void TImageControl::ShowPreview(TFastDIB& surface, const TDeviceArea& area, const TFastDIB& preview,
+void TImageControl::ShowPreview(const TDeviceArea& area, const TFastDIB& preview,
                                 TColor background) {
-    DrawPreviewSurface(surface, area, preview, background);
-    SetSurface(&surface, area.Ratio);
+    DrawPreviewSurface(FOwnSurface, area, preview, background);
+    SetSurface(nullptr, area.Ratio);
     update();
 }
 
 void TImageControl::CheckRatio() {
-    if (ScreenRatio() == FRatio || FRatioChangePosted || !OnRatioChange)
+    if (ScreenRatio() == FRatio || FRatioChangePosted ||
+        !isSignalConnected(QMetaMethod::fromSignal(&TImageControl::RatioChange)))
         return;
     FRatioChangePosted = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             FRatioChangePosted = false;
-            if (ScreenRatio() != FRatio && OnRatioChange)
-                OnRatioChange();
+            if (ScreenRatio() != FRatio)
+                emit RatioChange();
         },
         Qt::QueuedConnection);
 }
@@ -90,13 +93,14 @@ bool TImageControl::event(QEvent* event) {
 
 void TImageControl::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (!FSurface || FSurface->IsEmpty() || FSurface->Bpp() != 32) {
+    const TFastDIB& surface = Surface();
+    if (surface.IsEmpty() || surface.Bpp() != 32) {
         painter.fillRect(event->rect(), palette().window());
         return;
     }
     CheckRatio();
     // The image borrows the surface's pixels for this paint only: no copy.
-    QImage image = SurfaceImage(*FSurface);
+    QImage image = SurfaceImage(surface);
     const QRect r = event->rect();
     const qreal screen = painter.device()->devicePixelRatio();
     if (FRatio == 1.0) {
@@ -122,10 +126,8 @@ void TImageControl::paintEvent(QPaintEvent* event) {
 }
 
 void TImageControl::mousePressEvent(QMouseEvent* event) {
-    if (OnMouseDown) {
-        const QPoint p = PixelAt(this, event);
-        OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
-    }
+    const QPoint p = PixelAt(this, event);
+    emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 // A second press in quick succession is a press like any other.
@@ -134,15 +136,11 @@ void TImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TImageControl::mouseMoveEvent(QMouseEvent* event) {
-    if (OnMouseMove) {
-        const QPoint p = PixelAt(this, event);
-        OnMouseMove(event->modifiers(), p.x(), p.y());
-    }
+    const QPoint p = PixelAt(this, event);
+    emit MouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void TImageControl::mouseReleaseEvent(QMouseEvent* event) {
-    if (OnMouseUp) {
-        const QPoint p = PixelAt(this, event);
-        OnMouseUp(event->button(), event->modifiers(), p.x(), p.y());
-    }
+    const QPoint p = PixelAt(this, event);
+    emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }

@@ -11,45 +11,46 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class TImageControl : public QWidget {
     Q_OBJECT
   public:
     explicit TImageControl(QWidget* parent = nullptr);
 
-    // The raster shown: a 32-bit image at least as large as the control times ratio, in device
-    // pixels. Owned by the caller.
+    // Shows a raster its owner draws (the board's surface): a 32-bit image at least as large as
+    // the control times ratio, in device pixels, kept alive by the caller while it is shown.
     void SetSurface(const TFastDIB* surface, double ratio = 1.0) {
         FSurface = surface;
         FRatio = ratio;
     }
+    // The raster shown: the caller's, or the control's own that the functions below compose.
+    const TFastDIB& Surface() const { return FSurface ? *FSurface : FOwnSurface; }
     double SurfaceRatio() const { return FRatio; }
     // The ratio the control's screen asks for (DrawingRatio of its device pixel ratio).
     double ScreenRatio() const;
     // The control's area and the device pixels that show it on its screen, where it lies in its
     // window.
     TDeviceArea ShownArea() const;
-    // Brings surface, the raster shown, to the screen's ratio with its content rescaled, so that
-    // it stands in until its owner draws it anew (or when that fails).
-    void RescaleSurface(TFastDIB& surface);
-    // Shows surface, sized to cover the control at the screen's ratio and filled with color.
-    void ShowFilled(TFastDIB& surface, TColor color);
-    // Shows surface with a preview (from FitPreview for area) drawn centred on background.
-    void ShowPreview(TFastDIB& surface, const TDeviceArea& area, const TFastDIB& preview,
-                     TColor background);
+    // Brings the control's own surface to the screen's ratio with its content rescaled, so that
+    // it stands in until it is drawn anew (or when that fails).
+    void RescaleSurface();
+    // Shows the control's own surface, sized to cover the control at the screen's ratio and
+    // filled with color.
+    void ShowFilled(TColor color);
+    // Shows the control's own surface with a preview (from FitPreview for area) drawn centred on
+    // background.
+    void ShowPreview(const TDeviceArea& area, const TFastDIB& preview, TColor background);
     // Shows the given part of the surface now, before the next event is handled.
     void RepaintNow(const QRect& r) { repaint(r); }
 
-    using TMouseHandler = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)>;
-    using TMoveHandler = std::function<void(Qt::KeyboardModifiers, int x, int y)>;
-    TMouseHandler OnMouseDown;
-    TMoveHandler OnMouseMove;
-    TMouseHandler OnMouseUp;
-    // Runs after the event in which the control found its screen's ratio to differ from the
+  signals:
+    // The pointer's pixel, in logical pixels of the control.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Sent after the event in which the control found its screen's ratio to differ from the
     // surface's (a move to another screen, a change of the screen's scale); until the owner draws
     // a surface for the new ratio, the old one is shown scaled.
-    std::function<void()> OnRatioChange;
+    void RatioChange();
 
   protected:
     bool event(QEvent* event) override;
@@ -63,6 +64,7 @@ class TImageControl : public QWidget {
     void CheckRatio();
 
     const TFastDIB* FSurface = nullptr;
+    TFastDIB FOwnSurface;
     double FRatio = 1.0;
     bool FRatioChangePosted = false;
 };
