@@ -37,11 +37,14 @@
 
 namespace {
 
-// Sizes of the board area and the preview in the big window.
+// Sizes of the board area: the big window, the small one, and the compact layout of small
+// screens.
 constexpr int kBoardAreaWidth = 813;
 constexpr int kBoardAreaHeight = 613;
-constexpr int kPreviewWidth = 148;
-constexpr int kPreviewHeight = 111;
+constexpr int kSmallBoardAreaWidth = 650;
+constexpr int kSmallBoardAreaHeight = 500;
+constexpr int kCompactBoardAreaWidth = 600;
+constexpr int kCompactBoardAreaHeight = 450;
 
 // Room for the title bar and the borders the window manager puts around the window, which it
 // reports only once the window is shown.
@@ -516,13 +519,13 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 // --- Window sizes ---
 
 void TMainForm::SBtnBigWndClick() {
-    if (ImgMain->width() != 813 || ImgMain->height() != 613)
-        ResizeBoardArea(813, 613);
+    if (ImgMain->width() != kBoardAreaWidth || ImgMain->height() != kBoardAreaHeight)
+        ResizeBoardArea(kBoardAreaWidth, kBoardAreaHeight);
 }
 
 void TMainForm::SBtnSmallWndClick() {
-    if (ImgMain->width() != 650 || ImgMain->height() != 500)
-        ResizeBoardArea(650, 500);
+    if (ImgMain->width() != kSmallBoardAreaWidth || ImgMain->height() != kSmallBoardAreaHeight)
+        ResizeBoardArea(kSmallBoardAreaWidth, kSmallBoardAreaHeight);
 }
 
 void TMainForm::ResizeBoardArea(int width, int height) {
@@ -543,7 +546,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
 }
 
 void TMainForm::UseCompactLayout() {
-    ResizeBoardArea(600, 450);
+    ResizeBoardArea(kCompactBoardAreaWidth, kCompactBoardAreaHeight);
     SBtnBigWnd->hide();
     SBtnSmallWnd->hide();
     GrBoxMoveCells->hide();

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kPreviewWidth = 148;
-constexpr int kPreviewHeight = 111;
-
 // A label that sizes itself to its text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);

@@ -4,14 +4,15 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <memory>
+
 bool InstallQtTranslation() {
-    // The application owns the translator, so that it lives as long as the texts it serves.
-    auto* translator = new QTranslator(QCoreApplication::instance());
+    auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_ru"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        !QCoreApplication::installTranslator(translator)) {
-        delete translator;
+        !QCoreApplication::installTranslator(translator.get()))
         return false;
-    }
+    // The application owns the translator, so that it lives as long as the texts it serves.
+    translator.release()->setParent(QCoreApplication::instance());
     return true;
 }

@@ -11,6 +11,10 @@
 
 #include <QWidget>
 
+// The previews of the main window and of the new-game dialog, in logical pixels.
+inline constexpr int kPreviewWidth = 148;
+inline constexpr int kPreviewHeight = 111;
+
 class TImageControl : public QWidget {
     Q_OBJECT
   public:

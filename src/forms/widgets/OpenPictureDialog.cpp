@@ -28,23 +28,23 @@
 
 namespace {
 
-constexpr int kPreviewWidth = 180;
-constexpr int kPreviewHeight = 135;
+constexpr int kPaneWidth = 180;
+constexpr int kPaneHeight = 135;
 // Room at opening for the places list, the name, size, type and date columns and the preview.
 constexpr int kDialogWidth = 960;
 constexpr int kDialogHeight = 520;
 // Space kept beside the widest entry of the places list.
 constexpr int kPlacesMargin = 12;
 
-// The patterns of each type, separated by blanks as the file list needs them.
+// The patterns of each type as the file list needs them: the texts with blanks between the
+// patterns instead of ";".
 const QStringList& FilterPatterns() {
-    static const QStringList patterns = {
-        QStringLiteral("All (*.dib *.jpg *.jpeg *.bmp)"),
-        QStringLiteral("Device Independent Bitmap (*.dib)"),
-        QStringLiteral("JPEG Image File (*.jpg)"),
-        QStringLiteral("JPEG Image File (*.jpeg)"),
-        QStringLiteral("Bitmaps (*.bmp)"),
-    };
+    static const QStringList patterns = [] {
+        QStringList texts = TOpenPictureDialog::FilterTexts();
+        for (QString& text : texts)
+            text.replace(u';', u' ');
+        return texts;
+    }();
     return patterns;
 }
 
@@ -100,7 +100,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
         for (int i = 0; i < types->count() && i < FilterTexts().size(); ++i)
             types->setItemText(i, FilterTexts()[i]);
 
-    FPreview->setFixedSize(kPreviewWidth, kPreviewHeight);
+    FPreview->setFixedSize(kPaneWidth, kPaneHeight);
     FPreview->setFrameShape(QFrame::StyledPanel);
     FPreview->setAlignment(Qt::AlignCenter);
     FPreview->setAccessibleName(QStringLiteral("Предварительный просмотр"));
@@ -232,8 +232,8 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
     // any handler; the pane keeps what it showed.
     Guarded(this, [&] {
-        const int width = DeviceLength(kPreviewWidth, FPreviewRatio);
-        const int height = DeviceLength(kPreviewHeight, FPreviewRatio);
+        const int width = DeviceLength(kPaneWidth, FPreviewRatio);
+        const int height = DeviceLength(kPaneHeight, FPreviewRatio);
         FSurface.SetSize(width, height, 32);
         FSurface.Fill(clBtnFace);
         const std::string file = path.toStdString();
@@ -241,7 +241,7 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
             try {
                 const TWaitCursor wait;
                 LoadPicture(file, FPicture);
-                FitPreview(FPicture, DeviceArea(kPreviewWidth, kPreviewHeight, FPreviewRatio),
+                FitPreview(FPicture, DeviceArea(kPaneWidth, kPaneHeight, FPreviewRatio),
                            FPicture);
                 DrawCentred(FSurface, width, height, FPicture, clBtnFace);
             } catch (const std::exception&) {
