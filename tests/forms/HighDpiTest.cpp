@@ -513,7 +513,10 @@ TEST_F(HighDpiTest, AWindowMovedToAScreenOfAnotherRatioIsDrawnAgain) {
             return std::abs(Form->ImgPreview->SurfaceRatio() - other->devicePixelRatio()) < 0.01;
         },
         5000));
-    QTest::qWait(300);
+    // Both controls tell of the new ratio; the second finds it adopted already.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs.Messages.size() > messages; }, 5000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     ASSERT_EQ(Dialogs.Messages.size(), messages + 1);
     EXPECT_TRUE(Dialogs.Messages.back().Text.startsWith(QStringLiteral("Cannot open file")))
         << Dialogs.Messages.back().Text.toStdString();

@@ -326,79 +326,9 @@ TEST_F(NewGameDialogTest, TheListCannotBeEmptied) {
     EXPECT_EQ(form->SelectedFile(), Dir / "fit.bmp");
 }
 
-TEST_F(NewGameDialogTest, TrackBarsMoveByKeysWithinTheirRangesAndWriteTheirPanels) {
-    struct TBar {
-        const char* Name;
-        QSlider* TNewGameForm::*Bar;
-        TBevelPanel* TNewGameForm::*Panel;
-        int Min, Max, Start;
-        QString (*Text)(int);
-    };
-    const auto percentText = [](int v) { return QStringLiteral("Собрано %1 %").arg(v); };
-    const auto countText = [](int v) { return QString::number(v); };
-    const TBar bars[] = {
-        {"percent", &TNewGameForm::TrBarPercent, &TNewGameForm::PnlPercent, 0, 70, 30, percentText},
-        {"columns", &TNewGameForm::TrBarColCount, &TNewGameForm::PnlColCount, 2, 10, 8, countText},
-        {"rows", &TNewGameForm::TrBarRowCount, &TNewGameForm::PnlRowCount, 2, 10, 6, countText},
-    };
-    const auto form = Open(kSmall);
-    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
-    for (const TBar& b : bars) {
-        SCOPED_TRACE(b.Name);
-        QSlider* bar = (*form).*b.Bar;
-        TBevelPanel* panel = (*form).*b.Panel;
-        EXPECT_EQ(bar->minimum(), b.Min);
-        EXPECT_EQ(bar->maximum(), b.Max);
-        EXPECT_EQ(panel->Caption(), b.Text(b.Start));
-
-        // Page keys move by two, one each way; the panel follows every move.
-        PressOn(bar, Qt::Key_PageUp);
-        const int paged = bar->value();
-        EXPECT_EQ(std::abs(paged - b.Start), 2);
-        EXPECT_EQ(panel->Caption(), b.Text(paged));
-        PressOn(bar, Qt::Key_PageDown);
-        EXPECT_EQ(bar->value(), b.Start);
-        EXPECT_EQ(panel->Caption(), b.Text(b.Start));
-        const Qt::Key pageToMax = paged > b.Start ? Qt::Key_PageUp : Qt::Key_PageDown;
-        const Qt::Key pageToMin = paged > b.Start ? Qt::Key_PageDown : Qt::Key_PageUp;
-
-        // The right arrow moves by one up to the right end.
-        for (int v = b.Start + 1; v <= b.Max; ++v) {
-            PressOn(bar, Qt::Key_Right);
-            ASSERT_EQ(bar->value(), v);
-            ASSERT_EQ(panel->Caption(), b.Text(v));
-        }
-        // At each end a key keeps the value, and the panel is written all the same.
-        const struct {
-            Qt::Key Key;
-            int Value;
-        } ends[] = {{Qt::Key_Right, b.Max}, {pageToMax, b.Max}};
-        for (const auto& e : ends) {
-            panel->SetCaption(QString());
-            PressOn(bar, e.Key);
-            EXPECT_EQ(bar->value(), e.Value);
-            EXPECT_EQ(panel->Caption(), b.Text(e.Value));
-        }
-        PressOn(bar, Qt::Key_Left, b.Max - b.Min);
-        EXPECT_EQ(bar->value(), b.Min);
-        EXPECT_EQ(panel->Caption(), b.Text(b.Min));
-        for (Qt::Key key : {Qt::Key_Left, pageToMin}) {
-            panel->SetCaption(QString());
-            PressOn(bar, key);
-            EXPECT_EQ(bar->value(), b.Min);
-            EXPECT_EQ(panel->Caption(), b.Text(b.Min));
-        }
-
-        // A position set in code raises nothing.
-        bar->setValue(b.Min + 1);
-        EXPECT_EQ(panel->Caption(), b.Text(b.Min));
-    }
-    EXPECT_EQ(form->PnlPercent->Caption(), QStringLiteral("Собрано 0 %"));
-    EXPECT_TRUE(Dialogs.Messages.empty());
-}
-
 // Every key of a track bar, from the middle and from both ends: the platform's directions, and the
-// change handler runs on every press, also where the position stays.
+// change handler runs on every press, also where the position stays; a position set in code
+// raises nothing. Each bar opens at its start within its range, its panel written.
 TEST_F(NewGameDialogTest, TrackBarKeysMoveAsThePlatformsDo) {
     constexpr int kToMin = -100, kToMax = 100;
     const struct {
@@ -416,20 +346,25 @@ TEST_F(NewGameDialogTest, TrackBarKeysMoveAsThePlatformsDo) {
         QSlider* TNewGameForm::*Bar;
         TBevelPanel* TNewGameForm::*Panel;
         QString (*Text)(int);
-        int Middle;
+        int Min, Max, Start, Middle;
     } bars[] = {
         {"percent", &TNewGameForm::TrBarPercent, &TNewGameForm::PnlPercent,
-         [](int v) { return QStringLiteral("Собрано %1 %").arg(v); }, 30},
+         [](int v) { return QStringLiteral("Собрано %1 %").arg(v); }, 0, 70, 30, 30},
         {"columns", &TNewGameForm::TrBarColCount, &TNewGameForm::PnlColCount,
-         [](int v) { return QString::number(v); }, 6},
+         [](int v) { return QString::number(v); }, 2, 10, 8, 6},
         {"rows", &TNewGameForm::TrBarRowCount, &TNewGameForm::PnlRowCount,
-         [](int v) { return QString::number(v); }, 6},
+         [](int v) { return QString::number(v); }, 2, 10, 6, 6},
     };
     const auto form = Open(kSmall);
     ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
     for (const auto& b : bars) {
         QSlider* bar = (*form).*b.Bar;
         TBevelPanel* panel = (*form).*b.Panel;
+        SCOPED_TRACE(b.Name);
+        EXPECT_EQ(bar->minimum(), b.Min);
+        EXPECT_EQ(bar->maximum(), b.Max);
+        EXPECT_EQ(bar->value(), b.Start);
+        EXPECT_EQ(panel->Caption(), b.Text(b.Start));
         for (int from : {b.Middle, bar->minimum(), bar->maximum()}) {
             for (const auto& k : keys) {
                 SCOPED_TRACE(std::string(b.Name) + ", " + k.Name + " from " + std::to_string(from));
@@ -438,8 +373,9 @@ TEST_F(NewGameDialogTest, TrackBarKeysMoveAsThePlatformsDo) {
                     : k.Move == kToMax ? bar->maximum()
                                        : std::clamp(from + k.Move, bar->minimum(), bar->maximum());
                 // A position set in code raises nothing; the key's handler writes the panel.
-                bar->setValue(from);
                 panel->SetCaption(QString());
+                bar->setValue(from);
+                EXPECT_EQ(panel->Caption(), QString());
                 PressOn(bar, k.Key);
                 EXPECT_EQ(bar->value(), expected);
                 EXPECT_EQ(panel->Caption().toStdString(), b.Text(expected).toStdString());

@@ -11,6 +11,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,14 @@
 #include <string>
 
 namespace {
+
+// Handles what is posted now and, for a few rounds, what that posts in turn (queued calls).
+void HandlePostedEvents() {
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 
 TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {
     TOpenPictureDialog dialog;
@@ -85,6 +96,12 @@ TEST(NewGameOpenPictureDialog, NoCompletionListOpensEmptyOrOutlivesTheDialog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TOpenPictureDialog dialog;
+        // The folders the dialog's reading thread has read.
+        QStringList read;
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        QObject::connect(files, &QFileSystemModel::directoryLoaded,
+                         [&](const QString& folder) { read << QDir::cleanPath(folder); });
         dialog.setDirectory(QString::fromStdString(dir.Path()));
         ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -99,15 +116,18 @@ TEST(NewGameOpenPictureDialog, NoCompletionListOpensEmptyOrOutlivesTheDialog) {
             EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
             EXPECT_EQ(dialog.FileName(), QString::fromStdString(picture));
         }
-        // The folders typed are read in the meantime.
-        QTest::qWait(400);
+        // The folder typed is read in the meantime; what its reading posted is handled.
+        const QString typed = QFileInfo(QString::fromStdString(c.Typed)).path();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return read.contains(QDir::cleanPath(typed)); }, 5000))
+            << typed.toStdString();
+        HandlePostedEvents();
         auto* list = qobject_cast<QAbstractItemView*>(popup);
         ASSERT_NE(list, nullptr);
         EXPECT_FALSE(popup->isVisible() && list->model()->rowCount() == 0)
             << "an empty completion list is open";
         if (!c.Enter)
             dialog.reject();
-        QTest::qWait(400);
+        HandlePostedEvents();
         EXPECT_FALSE(popup->isVisible()) << "the completion list outlived the dialog";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
@@ -161,7 +181,8 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
             return true;
         },
         5000));
-    QTest::qWait(50);
+    // The columns are fitted once more after the last entry's details.
+    HandlePostedEvents();
 
     for (int row = 0; row < places->model()->rowCount(); ++row) {
         const QModelIndex place = places->model()->index(row, 0);
@@ -211,7 +232,7 @@ TEST(NewGameOpenPictureDialog, LeavesNoSettingsBehind) {
         TOpenPictureDialog dialog;
         dialog.setDirectory(QString::fromStdString(dir.Path()));
         dialog.show();
-        QTest::qWait(50);
+        ASSERT_EQ(ListedNames(dialog, {"a.jpg"}), std::set<QString>{"a.jpg"});
         dialog.reject();
     }
     const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
