@@ -48,7 +48,5 @@ void Guarded(QWidget* parent, const std::function<void()>& handler);
 // first of them the handler takes).
 template <class TForm, class... TArgs>
 auto GuardedHandler(TForm* form, void (TForm::*handler)(TArgs...)) {
-    return [form, handler](TArgs... args) {
-        Guarded(form, [&] { (form->*handler)(args...); });
-    };
+    return [form, handler](TArgs... args) { Guarded(form, [&] { (form->*handler)(args...); }); };
 }

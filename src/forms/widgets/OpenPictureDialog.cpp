@@ -241,8 +241,7 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
             try {
                 const TWaitCursor wait;
                 LoadPicture(file, FPicture);
-                FitPreview(FPicture, DeviceArea(kPaneWidth, kPaneHeight, FPreviewRatio),
-                           FPicture);
+                FitPreview(FPicture, DeviceArea(kPaneWidth, kPaneHeight, FPreviewRatio), FPicture);
                 DrawCentred(FSurface, width, height, FPicture, clBtnFace);
             } catch (const std::exception&) {
                 // A file that is no picture shows no preview; choosing it reports the error.
