@@ -212,8 +212,8 @@ BENCHMARK(BM_NewGamePictureBilinear)
 void ScreenPictures(benchmark::State& state, TResampling rule) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
     TBoard board;
-    TFastDIB dib, surface, drag, device, preview;
-    TBoardView view(board, dib, surface, drag);
+    TFastDIB dib, device, preview;
+    TBoardView view(board, dib);
     board.Build(8, 6);
     view.SetRatio(2);
     view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
@@ -257,8 +257,8 @@ BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
 void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule) {
     const double ratio = double(state.range(1));
     TBoard board;
-    TFastDIB dib, surface, drag, preview, previewSurface;
-    TBoardView view(board, dib, surface, drag);
+    TFastDIB dib, preview, previewSurface;
+    TBoardView view(board, dib);
     board.Build(8, 6);
     view.SetRatio(ratio);
     view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
@@ -267,6 +267,7 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
     const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
     for (auto _ : state) {
         LoadPicture(jpegFile, dib);
+        view.NewPicture();
         const int width = dib.Width(), height = dib.Height();
         if (ratio == 1.0) {
             FitPreview(dib, previewArea, preview);
@@ -282,7 +283,7 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
             view.LayoutBoard(false);
         }
         DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
-        benchmark::DoNotOptimize(surface.Bits());
+        benchmark::DoNotOptimize(view.Surface().Bits());
         benchmark::DoNotOptimize(previewSurface.Bits());
     }
     const TRect& r = view.Device().BoardRect();
