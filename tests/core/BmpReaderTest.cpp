@@ -1,6 +1,6 @@
 #include "pictures/BmpReader.h"
 #include "core/QdrError.h"
-#include "support/BmpBuilder.h"
+#include "writers/BmpBuilder.h"
 #include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "pictures/ColorProfile.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
-#include "support/BmpBuilder.h"
 #include "support/LcmsReference.h"
 #include "support/Rasters.h"
 #include "support/TempDir.h"
+#include "writers/BmpBuilder.h"
 #include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
 

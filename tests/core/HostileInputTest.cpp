@@ -4,8 +4,8 @@
 #include "core/QdrError.h"
 #include "pictures/LargeBlocks.h"
 #include "pictures/QdrUtils.h"
-#include "support/BmpBuilder.h"
 #include "support/TempDir.h"
+#include "writers/BmpBuilder.h"
 #include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>
