@@ -4,6 +4,7 @@
 #include "core/QdrError.h"
 #include "pictures/LargeBlocks.h"
 #include "pictures/QdrUtils.h"
+#include "support/PlainJpeg.h"
 #include "support/TempDir.h"
 #include "writers/BmpBuilder.h"
 #include "writers/PictureWriters.h"

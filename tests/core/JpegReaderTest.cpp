@@ -1,12 +1,12 @@
 #include "pictures/JpegReader.h"
 #include "core/QdrError.h"
+#include "support/PlainJpeg.h"
 #include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -15,9 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared before it, and jerror.h needs jpeglib.h.
-#include <jpeglib.h>
-
+// jerror.h needs jpeglib.h, which PlainJpeg.h brings.
 #include <jerror.h>
 
 namespace {
@@ -120,30 +118,12 @@ struct TRefPicture {
     std::vector<std::array<uint8_t, 3>> Table; // red, green, blue
 };
 
-struct TRefErrors {
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-};
-
-void RefErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<TRefErrors*>(cinfo->err)->Jump, 1);
-}
-void RefEmitMessage(j_common_ptr, int) {}
-
 // libjpeg's defaults, with the output colour space and quantisation of the mode.
 bool DecodeWithLibjpeg(const TBytes& bytes, TRefMode mode, TRefPicture& out) {
-    jpeg_decompress_struct info{};
-    TRefErrors errors{};
-    info.err = jpeg_std_error(&errors.Pub);
-    errors.Pub.error_exit = RefErrorExit;
-    errors.Pub.emit_message = RefEmitMessage;
-    if (setjmp(errors.Jump)) {
-        jpeg_destroy_decompress(&info);
+    TPlainJpeg jpeg(bytes);
+    jpeg_decompress_struct& info = jpeg.Info();
+    if (!jpeg.ReadHeader())
         return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
     switch (mode) {
     case TRefMode::Rgb:
         info.out_color_space = JCS_RGB;
@@ -161,17 +141,19 @@ bool DecodeWithLibjpeg(const TBytes& bytes, TRefMode mode, TRefPicture& out) {
         info.out_color_space = JCS_CMYK;
         break;
     }
-    jpeg_start_decompress(&info);
+    if (!jpeg.Start())
+        return false;
     out.Width = int(info.output_width);
     out.Height = int(info.output_height);
     out.Components = info.output_components;
     out.Adobe = info.saw_Adobe_marker;
     const size_t stride = size_t(out.Width) * size_t(out.Components);
     out.Rows.assign(stride * size_t(out.Height), 0);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.Rows.data() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    std::vector<JSAMPROW> rows(size_t(out.Height));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = out.Rows.data() + stride * y;
+    if (!jpeg.ReadRows(rows.data(), info.output_height))
+        return false;
     if (info.quantize_colors)
         for (int i = 0; i < info.actual_number_of_colors; ++i) {
             const uint8_t r = info.colormap[0][i];
@@ -180,9 +162,7 @@ bool DecodeWithLibjpeg(const TBytes& bytes, TRefMode mode, TRefPicture& out) {
                     ? std::array<uint8_t, 3>{r, r, r}
                     : std::array<uint8_t, 3>{r, info.colormap[1][i], info.colormap[2][i]});
         }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
+    return jpeg.Finish();
 }
 
 // The blue, green, red row the game should show for a reference row.
