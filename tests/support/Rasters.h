@@ -31,6 +31,16 @@ inline TFastDIB DetailPicture(int w, int h, int seed = 0) {
     return dib;
 }
 
+// A ramp from black to white, one gray level a column, 256 x h at 24 bits.
+inline TFastDIB GrayRamp(int h) {
+    TFastDIB ramp;
+    ramp.SetSize(256, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.SetPixel(x, y, RGBColor(uint8_t(x), uint8_t(x), uint8_t(x)));
+    return ramp;
+}
+
 // The largest difference of one channel between two colours.
 inline int ColourDistance(TColor a, TColor b) {
     return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
