@@ -6,9 +6,6 @@ void Silent(j_common_ptr, int) {}
 
 } // namespace
 
-// Each step sets the place libjpeg jumps back to on failure in its own frame, which holds
-// nothing that needs destroying.
-
 TPlainJpeg::TPlainJpeg(const uint8_t* data, size_t size) {
     FInfo.err = jpeg_std_error(&FErrors.Pub);
     FErrors.Pub.error_exit = ErrorExit;
@@ -34,41 +31,34 @@ bool TPlainJpeg::Fail() {
     return false;
 }
 
-bool TPlainJpeg::ReadHeader() {
+// Neither this frame nor the call's holds anything that needs destroying, so the jump back
+// skips no destructor.
+template <class TCall> bool TPlainJpeg::Step(TCall call) {
     if (FFailed)
         return false;
     if (setjmp(FErrors.Jump))
         return Fail();
-    jpeg_read_header(&FInfo, TRUE);
+    call();
     return true;
+}
+
+bool TPlainJpeg::ReadHeader() {
+    return Step([this] { jpeg_read_header(&FInfo, TRUE); });
 }
 
 bool TPlainJpeg::Start() {
-    if (FFailed)
-        return false;
-    if (setjmp(FErrors.Jump))
-        return Fail();
-    jpeg_start_decompress(&FInfo);
-    return true;
+    return Step([this] { jpeg_start_decompress(&FInfo); });
 }
 
 bool TPlainJpeg::ReadRows(JSAMPROW* rows, JDIMENSION count) {
-    if (FFailed)
-        return false;
-    if (setjmp(FErrors.Jump))
-        return Fail();
-    for (JDIMENSION done = 0; done < count && FInfo.output_scanline < FInfo.output_height;)
-        done += jpeg_read_scanlines(&FInfo, rows + done, count - done);
-    return true;
+    return Step([this, rows, count] {
+        for (JDIMENSION done = 0; done < count && FInfo.output_scanline < FInfo.output_height;)
+            done += jpeg_read_scanlines(&FInfo, rows + done, count - done);
+    });
 }
 
 bool TPlainJpeg::Finish() {
-    if (FFailed)
-        return false;
-    if (setjmp(FErrors.Jump))
-        return Fail();
-    jpeg_finish_decompress(&FInfo);
-    return true;
+    return Step([this] { jpeg_finish_decompress(&FInfo); });
 }
 
 bool DecodeWithPlainLibjpeg(const std::vector<uint8_t>& bytes) {

@@ -38,6 +38,8 @@ class TPlainJpeg {
     };
     [[noreturn]] static void ErrorExit(j_common_ptr cinfo);
     bool Fail();
+    // One call into libjpeg, with the place it jumps back to on failure set in this frame.
+    template <class TCall> bool Step(TCall call);
 
     jpeg_decompress_struct FInfo{};
     TErrors FErrors{};
