@@ -5,6 +5,7 @@
 #include "forms/Dialogs.h"
 #include "game/Random.h"
 #include "pictures/FastDib.h"
+#include "support/CellPictures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,6 @@ class TRecordingDialogs : public TDialogs {
     // Answers a modal dialog; without one, the dialog is cancelled.
     std::function<int(QDialog&)> OnModal;
 };
-
-// The colour of home cell (c, r) in a cell picture; never white, red or the window colour.
-TColor CellColour(int c, int r);
-// A 24-bit picture of cols x rows cells of cellW x cellH pixels, each in its own colour.
-TFastDIB CellPicture(int cols, int rows, int cellW, int cellH);
 
 // A generator whose numbers come from a list (and then repeat the list).
 class TListRandom : public TRandomSource {
