@@ -2,6 +2,7 @@
 // What the benchmarks share: the pictures they are timed on, written by the suite itself into a
 // folder of its own, the folders of names for the scan, and the figures the table is made of.
 
+#include "forms/widgets/PreviewSize.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
 
@@ -15,13 +16,11 @@
 inline constexpr int kPictureSizes[] = {1, 6, 24, 48};
 
 // The big board area, the box the board fits the picture into at game start (the area less the
-// gaps of 8 x 6 cells and the frame), and the preview's size.
+// gaps of 8 x 6 cells and the frame); the preview's size is the game's own.
 inline constexpr int kBoardAreaWidth = 813;
 inline constexpr int kBoardAreaHeight = 613;
 inline constexpr int kBoardFitWidth = 802;
 inline constexpr int kBoardFitHeight = 604;
-inline constexpr int kPreviewWidth = 148;
-inline constexpr int kPreviewHeight = 111;
 
 struct TBenchPicture {
     int Width = 0;

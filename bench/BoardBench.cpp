@@ -32,8 +32,8 @@ constexpr int kBoardPictureMegapixels = 6;
 struct TBoardScene {
     TScriptedRandom Random{{}, 2024};
     TBoard Board{&Random};
-    TFastDIB Loaded, Picture, Surface, Drag;
-    TBoardView View{Board, Picture, Surface, Drag};
+    TFastDIB Loaded, Picture;
+    TBoardView View{Board, Picture};
     explicit TBoardScene(double ratio) {
         LoadPicture(BenchPicture(kBoardPictureMegapixels).JpegFile, Loaded);
         Picture.CopyFrom(Loaded);
@@ -61,7 +61,7 @@ void BM_LayoutBoard(benchmark::State& state) {
         scene.Picture.CopyFrom(scene.Loaded);
         state.ResumeTiming();
         scene.View.LayoutBoard(false);
-        benchmark::DoNotOptimize(scene.Surface.Bits());
+        benchmark::DoNotOptimize(scene.View.Surface().Bits());
         benchmark::ClobberMemory();
     }
     state.SetLabel(BoardLabel(scene.View));
@@ -72,7 +72,7 @@ void BM_DrawBoard(benchmark::State& state) {
     TBoardScene scene(double(state.range(0)));
     for (auto _ : state) {
         scene.View.DrawBoard(false);
-        benchmark::DoNotOptimize(scene.Surface.Bits());
+        benchmark::DoNotOptimize(scene.View.Surface().Bits());
         benchmark::ClobberMemory();
     }
     state.SetLabel(BoardLabel(scene.View));
@@ -84,13 +84,13 @@ BENCHMARK(BM_DrawBoard)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void BM_CopyBoardArea(benchmark::State& state) {
     TBoardScene scene(double(state.range(0)));
     TFastDIB target;
-    target.SetSize(scene.Surface.Width(), scene.Surface.Height(), 32);
+    target.SetSize(scene.View.Surface().Width(), scene.View.Surface().Height(), 32);
     const TRect& r = scene.View.Device().BoardRect();
     const size_t rowBytes = size_t(r.Width()) * 4;
     for (auto _ : state) {
         for (int y = r.Top; y < r.Bottom; ++y)
             std::memcpy(target.Scanline(y) + size_t(r.Left) * 4,
-                        scene.Surface.Scanline(y) + size_t(r.Left) * 4, rowBytes);
+                        scene.View.Surface().Scanline(y) + size_t(r.Left) * 4, rowBytes);
         benchmark::DoNotOptimize(target.Bits());
         benchmark::ClobberMemory();
     }

@@ -6,11 +6,11 @@
 #include "core/Types.h"
 #include "game/BoardView.h"
 #include "pictures/QdrUtils.h"
+#include "support/PlainJpeg.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <fcntl.h>
 #include <iterator>
@@ -18,8 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
 
 namespace {
 
@@ -27,15 +25,6 @@ void PictureArgs(benchmark::internal::Benchmark* b) {
     for (int mp : kPictureSizes)
         b->Arg(mp);
     b->Unit(benchmark::kMillisecond);
-}
-
-struct TJumpErrors {
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-};
-
-[[noreturn]] void JumpOnError(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<TJumpErrors*>(cinfo->err)->Jump, 1);
 }
 
 // The floor: libjpeg with its default settings decoding the bytes from memory into a buffer that
@@ -47,25 +36,12 @@ void BM_RawJpegDecode(benchmark::State& state) {
     for (int y = 0; y < picture.Height; ++y)
         rows[size_t(y)] = buffer.data() + size_t(y) * size_t(picture.Width) * 3;
     for (auto _ : state) {
-        jpeg_decompress_struct info{};
-        TJumpErrors errors{};
-        info.err = jpeg_std_error(&errors.Pub);
-        errors.Pub.error_exit = JumpOnError;
-        if (setjmp(errors.Jump) != 0) {
-            jpeg_destroy_decompress(&info);
+        TPlainJpeg jpeg(picture.JpegBytes);
+        if (!jpeg.ReadHeader() || !jpeg.Start() ||
+            !jpeg.ReadRows(rows.data(), JDIMENSION(picture.Height)) || !jpeg.Finish()) {
             state.SkipWithError("libjpeg failed");
             return;
         }
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, picture.JpegBytes.data(),
-                     static_cast<unsigned long>(picture.JpegBytes.size()));
-        jpeg_read_header(&info, TRUE);
-        jpeg_start_decompress(&info);
-        while (info.output_scanline < info.output_height)
-            jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
-                                info.output_height - info.output_scanline);
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
@@ -212,8 +188,8 @@ BENCHMARK(BM_NewGamePictureBilinear)
 void ScreenPictures(benchmark::State& state, TResampling rule) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
     TBoard board;
-    TFastDIB dib, surface, drag, device, preview;
-    TBoardView view(board, dib, surface, drag);
+    TFastDIB dib, device, preview;
+    TBoardView view(board, dib);
     board.Build(8, 6);
     view.SetRatio(2);
     view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
@@ -257,8 +233,8 @@ BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
 void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule) {
     const double ratio = double(state.range(1));
     TBoard board;
-    TFastDIB dib, surface, drag, preview, previewSurface;
-    TBoardView view(board, dib, surface, drag);
+    TFastDIB dib, preview, previewSurface;
+    TBoardView view(board, dib);
     board.Build(8, 6);
     view.SetRatio(ratio);
     view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
@@ -267,6 +243,7 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
     const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
     for (auto _ : state) {
         LoadPicture(jpegFile, dib);
+        view.NewPicture();
         const int width = dib.Width(), height = dib.Height();
         if (ratio == 1.0) {
             FitPreview(dib, previewArea, preview);
@@ -282,7 +259,7 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
             view.LayoutBoard(false);
         }
         DrawPreviewSurface(previewSurface, previewArea, preview, clQdrWindow);
-        benchmark::DoNotOptimize(surface.Bits());
+        benchmark::DoNotOptimize(view.Surface().Bits());
         benchmark::DoNotOptimize(previewSurface.Bits());
     }
     const TRect& r = view.Device().BoardRect();

@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets: small pictures of every variant the readers take,
 // made by our own writers. Usage: make_fuzz_seeds <bmp folder> <jpeg folder>
 
-#include "support/BmpBuilder.h"
+#include "writers/BmpBuilder.h"
 #include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
 

@@ -5,6 +5,8 @@
 
 #include "pictures/FastDib.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,6 +15,11 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 // 0 to 1 with level ends, for soft edges: 0 below 0, 1 above 1, an S-curve between.
 double Smooth01(double t);
+
+// A channel value rounded to the nearest whole level, clipped to a byte.
+inline uint8_t ToByte(double v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 struct TVec {
     double X = 0;

@@ -13,6 +13,7 @@
 #include "core/QdrError.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
+#include "support/PlainJpeg.h"
 #include "writers/PictureWriters.h"
 
 #include <chrono>

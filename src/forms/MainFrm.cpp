@@ -131,7 +131,7 @@ void TMainForm::CreateControls() {
     FView.SetRatio(ImgMain->ScreenRatio());
     FView.SetArea(kBoardAreaWidth, kBoardAreaHeight);
     FView.ClearArea();
-    ImgMain->SetSurface(&FSurface, FView.Ratio());
+    ImgMain->SetSurface(&FView.Surface(), FView.Ratio());
 
     PnlMenu = Place(new TBevelPanel(this), 826, 8, 173, 613);
     PnlPreview = Place(new TBevelPanel(PnlMenu, TBevel::Raised, TBevel::Lowered), 10, 8, 152, 115);
@@ -288,7 +288,7 @@ void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t 
     {
         // From the read until the board is drawn with its gaps.
         const TWaitCursor wait;
-        LoadPicture(fileName, FPictureDib);
+        ReadPicture(fileName);
         FPictureFile = fileName;
         FBoard.Build(colCount, rowCount);
         FBoard.ShufflePieces(percent);
@@ -355,6 +355,11 @@ void TMainForm::TmrGameTimeTimer() {
 
 // --- Board on screen ---
 
+void TMainForm::ReadPicture(const std::string& fileName) {
+    LoadPicture(fileName, FPictureDib);
+    FView.NewPicture();
+}
+
 bool TMainForm::HasBoard() const {
     return !FBoard.IsEmpty() && FView.HasLayout();
 }
@@ -404,7 +409,7 @@ void TMainForm::LayoutBoard() {
     if (FBoard.IsEmpty())
         return;
     FView.LayoutBoard(ChBoxShowIncrCells->isChecked());
-    ImgMain->SetSurface(&FSurface, FView.Ratio());
+    ImgMain->SetSurface(&FView.Surface(), FView.Ratio());
     ImgMain->update();
 }
 
@@ -429,7 +434,7 @@ void TMainForm::AdoptScreenRatio() {
     FView.SetRatio(ratio);
     FView.SetArea(ImgMain->width(), ImgMain->height());
     FView.ClearArea();
-    ImgMain->SetSurface(&FSurface, ratio);
+    ImgMain->SetSurface(&FView.Surface(), ratio);
     ImgMain->update();
     // The preview shows its last picture rescaled until it is drawn anew, and if that fails.
     ImgPreview->RescaleSurface();
@@ -437,7 +442,7 @@ void TMainForm::AdoptScreenRatio() {
         return;
     // Board and preview are drawn anew from the picture at full size, read once for both.
     const TWaitCursor wait;
-    LoadPicture(FPictureFile, FPictureDib);
+    ReadPicture(FPictureFile);
     LayoutBoardAndPreview();
 }
 
@@ -541,7 +546,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
     if (FPictureFile.empty())
         return; // no game: nothing to read or lay out
     const TWaitCursor wait;
-    LoadPicture(FPictureFile, FPictureDib);
+    ReadPicture(FPictureFile);
     LayoutBoard();
 }
 

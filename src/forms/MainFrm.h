@@ -106,7 +106,7 @@ class TMainForm : public QWidget {
     const TBoard& Board() const { return FBoard; }
     TBoard& Board() { return FBoard; }
     const TBoardView& View() const { return FView; }
-    const TFastDIB& Surface() const { return FSurface; }
+    const TFastDIB& Surface() const { return FView.Surface(); }
     const TFastDIB& PreviewSurface() const;
     const TFastDIB& PictureDib() const { return FPictureDib; }
     // Sets when the game started, so that tests can let time pass.
@@ -138,6 +138,9 @@ class TMainForm : public QWidget {
     void AdoptScreenRatio();
     // Shifts the arrangement by one cell, repaints and updates the progress.
     void StepPieces(int8_t dCol, int8_t dRow);
+    // Reads the picture into FPictureDib (unchanged when that fails) and tells the board view it
+    // has a new one.
+    void ReadPicture(const std::string& fileName);
     // A board and a picture are there to lay out and paint.
     bool HasBoard() const;
 
@@ -146,11 +149,9 @@ class TMainForm : public QWidget {
     std::string FPictureFile;
     TFastDIB FPreviewDib;
     TFastDIB FPictureDib;
-    TFastDIB FDragDib;
     TBoard FBoard;
-    // The surface of the board area.
-    TFastDIB FSurface;
-    // Gap, cell size, board rectangle and the carried piece.
-    TBoardView FView{FBoard, FPictureDib, FSurface, FDragDib};
+    // Gap, cell size, board rectangle, the board's surface and the carried piece. It paints the
+    // board and the picture declared above it.
+    TBoardView FView{FBoard, FPictureDib};
     bool FTerminated = false;
 };

@@ -27,8 +27,6 @@ TPoint RectCenter(const TRect& r) {
 }
 
 void TBoardView::SetArea(int width, int height) {
-    FAreaWidth = width;
-    FAreaHeight = height;
     // The board of the last layout stays where it was until the next layout.
     FLayout.AreaWidth = width;
     FLayout.AreaHeight = height;
@@ -41,46 +39,27 @@ void TBoardView::ClearArea() {
 }
 
 void TBoardView::LayoutBoard(bool markWrongCells) {
-    const int cols = FBoard.ColCount(), rows = FBoard.RowCount();
-    const int boxWidth = FAreaWidth - (cols - 1) * FGap - 4;
-    const int boxHeight = FAreaHeight - (rows - 1) * FGap - 4;
-    TLogicalBoard layout;
-    layout.AreaWidth = FAreaWidth;
-    layout.AreaHeight = FAreaHeight;
-    layout.ColCount = cols;
-    layout.RowCount = rows;
-    layout.Gap = FGap;
-    FittedSize(FPicture.Width(), FPicture.Height(), boxWidth, boxHeight, layout.PictureWidth,
-               layout.PictureHeight);
-    layout.CellWidth = layout.PictureWidth / cols;
-    layout.CellHeight = layout.PictureHeight / rows;
-    const int boardWidth = cols * layout.CellWidth + (cols - 1) * FGap;
-    const int boardHeight = rows * layout.CellHeight + (rows - 1) * FGap;
-    layout.BoardRect.Left = (FAreaWidth - boardWidth) / 2;
-    layout.BoardRect.Top = (FAreaHeight - boardHeight) / 2;
-    layout.BoardRect.Right = layout.BoardRect.Left + boardWidth;
-    layout.BoardRect.Bottom = layout.BoardRect.Top + boardHeight;
+    const TLogicalBoard layout =
+        LayOutBoard(FPicture.Width(), FPicture.Height(), FBoard.ColCount(), FBoard.RowCount(), FGap,
+                    FLayout.AreaWidth, FLayout.AreaHeight);
     const TDeviceGeometry device(layout, FRatio);
     if (device.IsIdentity()) {
         FDevicePicture = TFastDIB();
     } else {
         // The most detailed copy at hand: a new picture is at full size, while one that an
         // earlier layout fitted already has fewer pixels than the device picture made from it.
-        const bool newPicture = FPicture.Serial() != FLaidOutSerial || FDevicePicture.IsEmpty();
-        ResamplePicture(newPicture ? FPicture : FDevicePicture, device.PictureWidth(),
+        const bool fromPicture = FNewPicture || FDevicePicture.IsEmpty();
+        ResamplePicture(fromPicture ? FPicture : FDevicePicture, device.PictureWidth(),
                         device.PictureHeight(), FDevicePicture, FDeviceResampling);
         // At this ratio the fitted picture only gives the layout its size: the cells are cut from
         // the device picture, and another ratio reads the file again. Its colours are left as
         // read.
         FPicture.SetPendingColors(nullptr);
     }
-    FitPicture(FPicture, boxWidth, boxHeight);
-    FLaidOutSerial = FPicture.Serial();
+    FitPicture(FPicture, layout.BoxWidth, layout.BoxHeight);
+    FNewPicture = false;
 
     FLayout = layout;
-    FCellWidth = layout.CellWidth;
-    FCellHeight = layout.CellHeight;
-    FBoardRect = layout.BoardRect;
     FDevice = device;
     FSurface.SetSize(FDevice.AreaWidth(), FDevice.AreaHeight(), 32);
     FDragDib.SetSize(FDevice.CellWidth(), FDevice.CellHeight(), FPicture.Bpp());
@@ -115,17 +94,19 @@ void TBoardView::DrawBoard(bool markWrongCells) {
 }
 
 TRect TBoardView::CellRect(TCellId cell, uint8_t gap, bool addOrigin) const {
-    return GridCellRect(cell, FCellWidth, FCellHeight, gap + FCellWidth, gap + FCellHeight,
-                        addOrigin ? FBoardRect.Left : 0, addOrigin ? FBoardRect.Top : 0);
+    const int w = CellWidth(), h = CellHeight();
+    const TRect& board = BoardRect();
+    return GridCellRect(cell, w, h, gap + w, gap + h, addOrigin ? board.Left : 0,
+                        addOrigin ? board.Top : 0);
 }
 
 TCellId TBoardView::CellAtPoint(int x, int y) const {
-    const int stepX = FGap + FCellWidth, stepY = FGap + FCellHeight;
+    const int stepX = FGap + CellWidth(), stepY = FGap + CellHeight();
     // Cells of no size (a picture with fewer pixels than cells) map no point.
     if (stepX <= 0 || stepY <= 0)
         return MakeCellId(255, 255);
-    const int col = FloorDiv(x - FBoardRect.Left, stepX);
-    const int row = FloorDiv(y - FBoardRect.Top, stepY);
+    const int col = FloorDiv(x - BoardRect().Left, stepX);
+    const int row = FloorDiv(y - BoardRect().Top, stepY);
     // Any column or row outside 0 .. 255 names no cell; cutting it to its low byte could turn
     // a point far beside a board of tiny cells into one of its columns.
     auto byteOf = [](int v) { return uint8_t(v < 0 || v > 255 ? 255 : v); };
@@ -204,14 +185,15 @@ TRect TBoardView::MoveDrag(int x, int y) {
     Draw(FSurface, FDeviceDrag.X, FDeviceDrag.Y, FDragDib);
     FDragX = x - FGrabX;
     FDragY = y - FGrabY;
-    if (FDragX < FBoardRect.Left)
-        FDragX = FBoardRect.Left;
-    if (FDragY < FBoardRect.Top)
-        FDragY = FBoardRect.Top;
-    if (FDragX + FCellWidth > FBoardRect.Right)
-        FDragX = FBoardRect.Right - FCellWidth;
-    if (FDragY + FCellHeight > FBoardRect.Bottom)
-        FDragY = FBoardRect.Bottom - FCellHeight;
+    const TRect& board = BoardRect();
+    if (FDragX < board.Left)
+        FDragX = board.Left;
+    if (FDragY < board.Top)
+        FDragY = board.Top;
+    if (FDragX + CellWidth() > board.Right)
+        FDragX = board.Right - CellWidth();
+    if (FDragY + CellHeight() > board.Bottom)
+        FDragY = board.Bottom - CellHeight();
     FDeviceDrag = FDevice.DragPosition(FDragX, FDragY);
     const int w = FDevice.CellWidth(), h = FDevice.CellHeight();
     CopyRect(FDragDib, 0, 0, w, h, FSurface, FDeviceDrag.X, FDeviceDrag.Y);

@@ -7,8 +7,8 @@
 #include "core/Types.h"
 #include "game/Board.h"
 #include "game/DeviceGeometry.h"
-#include "pictures/SmoothShrink.h"
 #include "pictures/FastDib.h"
+#include "pictures/SmoothShrink.h"
 
 // Colours of the board.
 inline constexpr TColor clBoardBackground = clWhite;
@@ -21,10 +21,14 @@ TPoint RectCenter(const TRect& r);
 
 class TBoardView {
   public:
-    // The view paints board's pieces from picture onto surface and keeps the cell under a
-    // carried piece in drag. It owns none of them.
-    TBoardView(TBoard& board, TFastDIB& picture, TFastDIB& surface, TFastDIB& drag)
-        : FBoard(board), FPicture(picture), FSurface(surface), FDragDib(drag) {}
+    // The view paints board's pieces from picture onto its surface. Board and picture belong to
+    // the game, which keeps them alive as long as the view; the layout fits the picture in
+    // place.
+    TBoardView(TBoard& board, TFastDIB& picture) : FBoard(board), FPicture(picture) {}
+
+    // The picture was replaced (read from its file again, or another one): the next layout makes
+    // the device picture from it at full size, not from the device picture of the last layout.
+    void NewPicture() { FNewPicture = true; }
 
     // The device pixel ratio to draw at (DrawingRatio applied); the next SetArea or layout uses
     // it.
@@ -38,19 +42,26 @@ class TBoardView {
 
     // The board area in logical pixels; the surface gets its device size.
     void SetArea(int width, int height);
-    int AreaWidth() const { return FAreaWidth; }
-    int AreaHeight() const { return FAreaHeight; }
+    int AreaWidth() const { return FLayout.AreaWidth; }
+    int AreaHeight() const { return FLayout.AreaHeight; }
 
+    // The gap the next layout leaves between the cells.
     uint8_t Gap() const { return FGap; }
     void SetGap(uint8_t gap) { FGap = gap; }
-    int CellWidth() const { return FCellWidth; }
-    int CellHeight() const { return FCellHeight; }
-    const TRect& BoardRect() const { return FBoardRect; }
+    // The board of the last layout, in logical pixels.
+    const TLogicalBoard& Layout() const { return FLayout; }
+    int CellWidth() const { return FLayout.CellWidth; }
+    int CellHeight() const { return FLayout.CellHeight; }
+    const TRect& BoardRect() const { return FLayout.BoardRect; }
     // True once a layout has run on a board with a picture.
     bool HasLayout() const { return FHasLayout; }
 
     // How the layout is drawn on the surface.
     const TDeviceGeometry& Device() const { return FDevice; }
+    // The board area in device pixels, as the board widget shows it.
+    const TFastDIB& Surface() const { return FSurface; }
+    // Holds what the carried image covers: one device cell.
+    const TFastDIB& DragDib() const { return FDragDib; }
     // What the cells are cut from on the surface: the picture at a ratio of 1, otherwise the
     // picture resampled to the device picture size.
     const TFastDIB& DrawnPicture() const {
@@ -80,7 +91,7 @@ class TBoardView {
     int GrabY() const { return FGrabY; }
     int DragX() const { return FDragX; }
     int DragY() const { return FDragY; }
-    TRect DragRect() const { return {FDragX, FDragY, FDragX + FCellWidth, FDragY + FCellHeight}; }
+    TRect DragRect() const { return {FDragX, FDragY, FDragX + CellWidth(), FDragY + CellHeight()}; }
     // Where the carried image is drawn on the surface.
     TRect DeviceDragRect() const;
 
@@ -103,23 +114,18 @@ class TBoardView {
 
     TBoard& FBoard;
     TFastDIB& FPicture;
-    TFastDIB& FSurface;
-    TFastDIB& FDragDib;
-    int FAreaWidth = 0;
-    int FAreaHeight = 0;
+    TFastDIB FSurface;
+    // What the carried image covers on the surface, put back when it moves on.
+    TFastDIB FDragDib;
     bool FHasLayout = false;
     double FRatio = 1.0;
     TLogicalBoard FLayout;
     TDeviceGeometry FDevice;
     TFastDIB FDevicePicture;
     TResampling FDeviceResampling = TResampling::Smooth;
-    // The picture's pixels as the last layout left them: a picture found otherwise is a new one.
-    uint64_t FLaidOutSerial = 0;
-
+    // The picture has not been laid out since it was read.
+    bool FNewPicture = true;
     uint8_t FGap = 1;
-    int FCellWidth = 0;
-    int FCellHeight = 0;
-    TRect FBoardRect;
 
     TPiece* FDragPiece = nullptr;
     int FGrabX = 0;

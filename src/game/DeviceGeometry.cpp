@@ -1,5 +1,7 @@
 #include "game/DeviceGeometry.h"
 
+#include "pictures/QdrUtils.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,29 @@ int64_t RoundDiv(int64_t a, int64_t b) {
 }
 
 } // namespace
+
+TLogicalBoard LayOutBoard(int pictureWidth, int pictureHeight, int colCount, int rowCount, int gap,
+                          int areaWidth, int areaHeight) {
+    TLogicalBoard layout;
+    layout.AreaWidth = areaWidth;
+    layout.AreaHeight = areaHeight;
+    layout.ColCount = colCount;
+    layout.RowCount = rowCount;
+    layout.Gap = gap;
+    layout.BoxWidth = areaWidth - (colCount - 1) * gap - 4;
+    layout.BoxHeight = areaHeight - (rowCount - 1) * gap - 4;
+    FittedSize(pictureWidth, pictureHeight, layout.BoxWidth, layout.BoxHeight, layout.PictureWidth,
+               layout.PictureHeight);
+    layout.CellWidth = layout.PictureWidth / colCount;
+    layout.CellHeight = layout.PictureHeight / rowCount;
+    const int boardWidth = colCount * layout.CellWidth + (colCount - 1) * gap;
+    const int boardHeight = rowCount * layout.CellHeight + (rowCount - 1) * gap;
+    layout.BoardRect.Left = (areaWidth - boardWidth) / 2;
+    layout.BoardRect.Top = (areaHeight - boardHeight) / 2;
+    layout.BoardRect.Right = layout.BoardRect.Left + boardWidth;
+    layout.BoardRect.Bottom = layout.BoardRect.Top + boardHeight;
+    return layout;
+}
 
 TDeviceGeometry::TDeviceGeometry(const TLogicalBoard& board, double ratio)
     : FRatio(DrawingRatio(ratio)), FLogical(board) {

@@ -24,10 +24,20 @@ struct TLogicalBoard {
     int CellWidth = 0;
     int CellHeight = 0;
     TRect BoardRect;
-    // The fitted picture's size.
+    // The box the picture is fitted to (the area less the gaps and two pixels on each side), and
+    // the fitted picture's size.
+    int BoxWidth = 0;
+    int BoxHeight = 0;
     int PictureWidth = 0;
     int PictureHeight = 0;
 };
+
+// The layout of a board of colCount x rowCount cells on an area of areaWidth x areaHeight
+// logical pixels: the picture fitted (FittedSize, with its errors) to the area less the gaps and
+// two pixels on each side, cells of the fitted size over the count (rounded down), and the board
+// with its gaps centred on the area (halves rounded down).
+TLogicalBoard LayOutBoard(int pictureWidth, int pictureHeight, int colCount, int rowCount, int gap,
+                          int areaWidth, int areaHeight);
 
 class TDeviceGeometry {
   public:

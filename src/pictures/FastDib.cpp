@@ -4,7 +4,6 @@
 #include "pictures/LargeBlocks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -311,8 +310,6 @@ void TFastDIB::SetSize(int width, int height, int bpp) {
             throw EQdrError("Out of memory");
     }
     std::vector<TRGBQuad> colors(bpp <= 8 ? size_t(1) << bpp : 0);
-    static std::atomic<uint64_t> serials{0};
-    FSerial = ++serials;
     FBits = std::move(bits);
     FColors = std::move(colors);
     FWidth = width;
@@ -450,7 +447,6 @@ void TFastDIB::Swap(TFastDIB& other) noexcept {
     std::swap(FBits, other.FBits);
     std::swap(FColors, other.FColors);
     std::swap(FPendingColors, other.FPendingColors);
-    std::swap(FSerial, other.FSerial);
 }
 
 void CopyRect(TFastDIB& dst, int dx, int dy, int w, int h, const TFastDIB& src, int sx, int sy) {

@@ -109,10 +109,6 @@ class TFastDIB {
         FPendingColors = std::move(conversion);
     }
 
-    // A number no other pixel memory had: it changes whenever the image gets new pixels memory
-    // (a new size or depth, a load, a copy, a swap) and stays while pixels are drawn into it.
-    uint64_t Serial() const { return FSerial; }
-
   private:
     int FWidth = 0;
     int FHeight = 0;
@@ -124,7 +120,6 @@ class TFastDIB {
     std::unique_ptr<uint8_t, TDibBitsDeleter> FBits;
     std::vector<TRGBQuad> FColors;
     std::shared_ptr<const TColorConversion> FPendingColors;
-    uint64_t FSerial = 0;
 };
 
 // Bytes in one padded row of an image of this width and depth.

@@ -24,8 +24,10 @@ TFastDIB CellPicture(int w, int h, int cols, int rows) {
 // The board, its picture and surface, laid out on an area of the big window.
 struct TBoardFixture {
     TBoard Board;
-    TFastDIB Picture, Surface, Drag;
-    TBoardView View{Board, Picture, Surface, Drag};
+    TFastDIB Picture;
+    TBoardView View{Board, Picture};
+    const TFastDIB& Surface = View.Surface();
+    const TFastDIB& Drag = View.DragDib();
 
     TBoardFixture(int pictureW, int pictureH, int cols = 8, int rows = 6, int areaW = 813,
                   int areaH = 613, uint8_t gap = 1) {

@@ -4,18 +4,17 @@
 #include "pictures/ColorProfile.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
-#include "support/BmpBuilder.h"
 #include "support/LcmsReference.h"
+#include "support/PlainJpeg.h"
 #include "support/Rasters.h"
 #include "support/TempDir.h"
+#include "writers/BmpBuilder.h"
 #include "writers/IccProfiles.h"
 #include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
 #include <lcms2.h>
 
 #include <algorithm>
@@ -203,20 +202,14 @@ TEST(ColorProfileTest, GrayAndCmykFilesAreConvertedByTheirProfiles) {
         const TBytes file = PatchesJpeg(cmyk, 2, false, true);
         const TFastDIB shown = Shown(Read(file));
         // The decoded components as libjpeg gives them (stored inverted), through LittleCMS.
-        jpeg_decompress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, file.data(), (unsigned long)file.size());
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_CMYK;
-        jpeg_start_decompress(&info);
-        std::vector<uint8_t> row(size_t(info.output_width) * 4);
+        TPlainJpeg jpeg(file);
+        ASSERT_TRUE(jpeg.ReadHeader());
+        jpeg.Info().out_color_space = JCS_CMYK;
+        ASSERT_TRUE(jpeg.Start());
+        std::vector<uint8_t> row(size_t(jpeg.Info().output_width) * 4);
         JSAMPROW rows[1] = {row.data()};
-        while (info.output_scanline <= unsigned(kPatch / 2))
-            jpeg_read_scanlines(&info, rows, 1);
-        jpeg_abort_decompress(&info);
-        jpeg_destroy_decompress(&info);
+        while (jpeg.Info().output_scanline <= unsigned(kPatch / 2))
+            ASSERT_TRUE(jpeg.ReadRows(rows, 1));
         for (int i = 0; i < kPatchCount; ++i) {
             const TPoint p = PatchMiddle(i);
             const TColor want = LcmsToSrgb(cmyk, &row[size_t(p.X) * 4], TYPE_CMYK_8_REV);

@@ -4,8 +4,9 @@
 #include "core/QdrError.h"
 #include "pictures/LargeBlocks.h"
 #include "pictures/QdrUtils.h"
-#include "support/BmpBuilder.h"
+#include "support/PlainJpeg.h"
 #include "support/TempDir.h"
+#include "writers/BmpBuilder.h"
 #include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>

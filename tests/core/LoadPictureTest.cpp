@@ -201,11 +201,7 @@ TEST_F(LoadPictureTest, DepthsBelowTwentyFourAreConverted) {
 }
 
 TEST_F(LoadPictureTest, GrayscaleJpegBecomesGrayTwentyFourBits) {
-    TFastDIB ramp;
-    ramp.SetSize(256, 32, 24);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 256; ++x)
-            ramp.SetPixel(x, y, RGBColor(uint8_t(x), uint8_t(x), uint8_t(x)));
+    const TFastDIB ramp = GrayRamp(32);
     TJpegWriteOptions gray;
     gray.Grayscale = true;
     TFastDIB dib;

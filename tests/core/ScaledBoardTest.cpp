@@ -27,21 +27,7 @@ TFastDIB DetailPicture(int w, int h, int seed = 0) {
 
 TLogicalBoard Logical(int pictureW, int pictureH, int cols, int rows, int gap, int areaW = 813,
                       int areaH = 613) {
-    TLogicalBoard b;
-    b.AreaWidth = areaW;
-    b.AreaHeight = areaH;
-    b.ColCount = cols;
-    b.RowCount = rows;
-    b.Gap = gap;
-    FittedSize(pictureW, pictureH, areaW - (cols - 1) * gap - 4, areaH - (rows - 1) * gap - 4,
-               b.PictureWidth, b.PictureHeight);
-    b.CellWidth = b.PictureWidth / cols;
-    b.CellHeight = b.PictureHeight / rows;
-    const int bw = cols * b.CellWidth + (cols - 1) * gap;
-    const int bh = rows * b.CellHeight + (rows - 1) * gap;
-    b.BoardRect = {(areaW - bw) / 2, (areaH - bh) / 2, (areaW - bw) / 2 + bw,
-                   (areaH - bh) / 2 + bh};
-    return b;
+    return LayOutBoard(pictureW, pictureH, cols, rows, gap, areaW, areaH);
 }
 
 constexpr TCellId Cell(int c, int r) {
@@ -186,8 +172,10 @@ namespace {
 // A board of 8 x 6 on the big area drawn at a ratio, its picture painted by DetailPicture.
 struct TScaledBoard {
     TBoard Board;
-    TFastDIB Source, Picture, Surface, Drag;
-    TBoardView View{Board, Picture, Surface, Drag};
+    TFastDIB Source, Picture;
+    TBoardView View{Board, Picture};
+    const TFastDIB& Surface = View.Surface();
+    const TFastDIB& Drag = View.DragDib();
 
     TScaledBoard(double ratio, int pictureW, int pictureH, uint8_t gap = 1, int cols = 8,
                  int rows = 6) {
@@ -205,10 +193,9 @@ struct TScaledBoard {
     // cell, shrunk smoothly.
     TFastDIB ExpectedDevicePicture(const TFastDIB& source) const {
         const int cols = Board.ColCount(), rows = Board.RowCount(), gap = View.Gap();
-        int w = 0, h = 0;
-        FittedSize(source.Width(), source.Height(), 813 - (cols - 1) * gap - 4,
-                   613 - (rows - 1) * gap - 4, w, h);
-        const int cw = w / cols, ch = h / rows;
+        const TLogicalBoard b =
+            LayOutBoard(source.Width(), source.Height(), cols, rows, gap, 813, 613);
+        const int w = b.PictureWidth, h = b.PictureHeight, cw = b.CellWidth, ch = b.CellHeight;
         const long dcw = View.Device().CellWidth(), dch = View.Device().CellHeight();
         TFastDIB expected;
         ResamplePicture(source, int(std::lround(double(w) * double(dcw) / cw)),
@@ -361,11 +348,13 @@ TEST(ScaledBoard, LayingOutAgainKeepsTheDetailAndTakesANewPicture) {
     // Another picture of the same size in the same image is a new picture.
     const TFastDIB other = DetailPicture(2400, 1800, 100);
     f.Picture.CopyFrom(other);
+    f.View.NewPicture();
     f.View.LayoutBoard(false);
     f.ExpectCellsShow(f.ExpectedDevicePicture(other));
 
     // Back at a ratio of 1 the board is drawn from the logical picture, as always.
     f.Picture.CopyFrom(other);
+    f.View.NewPicture();
     f.View.SetRatio(1.0);
     f.View.SetArea(813, 613);
     f.View.LayoutBoard(false);

@@ -289,8 +289,9 @@ double MoireRms(const TFastDIB& shrunk, int sw, int sh, int width, int height) {
 // back from the surface cell by cell (every piece at home).
 struct TZoneBoard {
     TBoard Board;
-    TFastDIB Picture, Surface, Drag, Shown;
-    TBoardView View{Board, Picture, Surface, Drag};
+    TFastDIB Picture, Shown;
+    TBoardView View{Board, Picture};
+    const TFastDIB& Surface = View.Surface();
 
     TZoneBoard(const TFastDIB& plate, double ratio, TResampling rule) {
         Picture.CopyFrom(plate);

@@ -3,6 +3,7 @@
 // through Qt's accessibility interfaces.
 
 #include "MainFormFixture.h"
+#include "support/Cells.h"
 
 #include "forms/AboutFrm.h"
 #include "forms/HelpFrm.h"
@@ -29,10 +30,6 @@
 #include <vector>
 
 namespace {
-
-constexpr TCellId Cell(int c, int r) {
-    return MakeCellId(uint8_t(c), uint8_t(r));
-}
 
 QString AccessibleName(QWidget* w) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);

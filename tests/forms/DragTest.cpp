@@ -1,6 +1,7 @@
 // Dragging pieces with real mouse events on the board area of the main window.
 
 #include "MainFormFixture.h"
+#include "support/Cells.h"
 
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/ImageControl.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr int kRows = 6;
-
-constexpr TCellId Cell(int c, int r) {
-    return MakeCellId(uint8_t(c), uint8_t(r));
-}
 
 // The piece whose home is (3, 3) stands in cell (0, 0) and the other way round, and (1, 1) and
 // (2, 2) are exchanged too: 44 of 48 pieces at home, 91 %.

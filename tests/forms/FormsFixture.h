@@ -4,6 +4,7 @@
 
 #include "forms/Dialogs.h"
 #include "pictures/FastDib.h"
+#include "support/CellPictures.h"
 #include "support/ProgramSettingsScope.h"
 #include "support/TempDir.h"
 
@@ -39,11 +40,6 @@ class TRecordingDialogs : public TDialogs {
   private:
     TProgramSettingsScope FSettings;
 };
-
-// The colour of home cell (c, r) in a cell picture; never white, red or the window colour.
-TColor CellColour(int c, int r);
-// A 24-bit picture of cols x rows cells of cellW x cellH pixels, each in its own colour.
-TFastDIB CellPicture(int cols, int rows, int cellW, int cellH);
 
 // Shows a window and makes it the active one, so that the focus and the keys go where the player
 // puts them. The offscreen platform does not always activate a window shown while another one is

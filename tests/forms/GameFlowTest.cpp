@@ -2,6 +2,7 @@
 // what the completed game still allows, new games, the play time, and pictures that fail to load.
 
 #include "MainFormFixture.h"
+#include "support/Cells.h"
 
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int kCols = 8;
 constexpr int kRows = 6;
 constexpr double kSecond = 1.0 / 86400.0;
-
-constexpr TCellId Cell(int c, int r) {
-    return MakeCellId(uint8_t(c), uint8_t(r));
-}
 
 // The arrangement with every piece moved by dCol, dRow, wrapping around the edges.
 TArrangement Shifted(const TArrangement& a, int dCol, int dRow) {

@@ -17,6 +17,30 @@ inline TFastDIB Solid(int w, int h, int bpp, TColor c) {
     return dib;
 }
 
+// A picture whose neighbouring pixels all differ (two gradients and a fine pattern), so that a
+// region taken from the wrong place, or an enlargement of a smaller copy, shows.
+inline TFastDIB DetailPicture(int w, int h, int seed = 0) {
+    TFastDIB dib;
+    dib.SetSize(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dib.SetPixel(x, y,
+                         RGBColor(uint8_t(x * 255 / std::max(1, w - 1)),
+                                  uint8_t(y * 255 / std::max(1, h - 1)),
+                                  uint8_t((x * 7 + y * 13 + seed) & 255)));
+    return dib;
+}
+
+// A ramp from black to white, one gray level a column, 256 x h at 24 bits.
+inline TFastDIB GrayRamp(int h) {
+    TFastDIB ramp;
+    ramp.SetSize(256, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.SetPixel(x, y, RGBColor(uint8_t(x), uint8_t(x), uint8_t(x)));
+    return ramp;
+}
+
 // The largest difference of one channel between two colours.
 inline int ColourDistance(TColor a, TColor b) {
     return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),

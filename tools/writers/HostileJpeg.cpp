@@ -1,13 +1,8 @@
-// JPEG files that claim far more than they hold, written byte by byte, and the plain libjpeg
-// decode that measures what the decoder alone needs for a file.
+// JPEG files that claim far more than they hold, written byte by byte.
 
 #include "writers/PictureWriters.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
 
 namespace {
 
@@ -20,17 +15,6 @@ void AppendMarker(std::vector<uint8_t>& out, uint8_t marker) {
     out.push_back(0xFF);
     out.push_back(marker);
 }
-
-struct TPlainErrors {
-    jpeg_error_mgr Pub; // first, so that cinfo->err leads back here
-    std::jmp_buf Jump;
-};
-
-[[noreturn]] void PlainErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<TPlainErrors*>(cinfo->err)->Jump, 1);
-}
-
-void PlainEmitMessage(j_common_ptr, int) {}
 
 } // namespace
 
@@ -91,27 +75,4 @@ std::vector<uint8_t> ClaimingJpeg(uint16_t width, uint16_t height, int component
     }
     AppendMarker(out, 0xD9);
     return out;
-}
-
-bool DecodeWithPlainLibjpeg(const std::vector<uint8_t>& bytes) {
-    jpeg_decompress_struct info{};
-    TPlainErrors errors{};
-    info.err = jpeg_std_error(&errors.Pub);
-    errors.Pub.error_exit = PlainErrorExit;
-    errors.Pub.emit_message = PlainEmitMessage;
-    if (setjmp(errors.Jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    jpeg_start_decompress(&info);
-    std::vector<JSAMPLE> row(size_t(info.output_width) * size_t(info.output_components));
-    JSAMPROW rowPointer = row.data();
-    while (info.output_scanline < info.output_height)
-        jpeg_read_scanlines(&info, &rowPointer, 1);
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
 }

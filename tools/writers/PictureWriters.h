@@ -64,10 +64,6 @@ enum class TJpegFault {
 std::vector<uint8_t> ClaimingJpeg(uint16_t width, uint16_t height, int components,
                                   TJpegFault fault);
 
-// Decodes a JPEG file with libjpeg alone, its default settings and one row buffer: what the
-// decoder itself needs for the file. False when libjpeg fails it.
-bool DecodeWithPlainLibjpeg(const std::vector<uint8_t>& bytes);
-
 // An uncompressed bottom-up BMP with the 40-byte header, at the image's depth (1, 4 and 8 bits
 // with its colour table, 24 or 32 bits).
 std::vector<uint8_t> EncodeBmp(const TFastDIB& dib);

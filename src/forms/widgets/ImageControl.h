@@ -7,13 +7,10 @@
 // grab), with coordinates that may then be negative or beyond its size.
 
 #include "core/DeviceScale.h"
+#include "forms/widgets/PreviewSize.h"
 #include "pictures/FastDib.h"
 
 #include <QWidget>
-
-// The previews of the main window and of the new-game dialog, in logical pixels.
-inline constexpr int kPreviewWidth = 148;
-inline constexpr int kPreviewHeight = 111;
 
 class TImageControl : public QWidget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
-// Test fixtures: BMP files of every variant the reader takes, written byte by byte, and the
-// small helpers to spoil them.
+// BMP files of every variant the reader takes, written byte by byte, and the small helpers to
+// spoil them: the tests' fixtures and the fuzz targets' seeds.
 
 #include "pictures/FastDib.h"
 

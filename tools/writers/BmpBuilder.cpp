@@ -1,4 +1,4 @@
-#include "support/BmpBuilder.h"
+#include "writers/BmpBuilder.h"
 
 #include "writers/PictureWriters.h"
 
