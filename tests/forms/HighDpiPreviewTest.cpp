@@ -1,0 +1,144 @@
+// The previews on scaled screens and a window moved to a screen of another ratio (ctest runs
+// these with the rest of the suite at each scale): pictures on the screen's own pixels, drawn anew
+// when the ratio changes.
+
+#include "HighDpiFixture.h"
+
+namespace {
+
+TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
+    // Higher than wide: 83 x 111 logical in the preview, centred.
+    StartOn(DetailPicture(1350, 1800), "portrait.bmp");
+    // A preview of 148 x 111 logical pixels: the picture centred on the background in the
+    // device pixels that show the control where it lies in its window.
+    auto wrongPreviewPixels = [&](QWidget& window, const TImageControl& control, TColor background,
+                                  const TFastDIB* source) {
+        const QPoint place = control.mapTo(&window, QPoint(0, 0));
+        const TFastDIB preview = ExpectedPreview(Full, 148, 111, Ratio, place, source);
+        const int shownW =
+            int(std::lround((place.x() + 148) * Ratio) - std::lround(place.x() * Ratio));
+        const int shownH =
+            int(std::lround((place.y() + 111) * Ratio) - std::lround(place.y() * Ratio));
+        const QPoint at{(shownW - preview.Width()) / 2, (shownH - preview.Height()) / 2};
+        EXPECT_GT(at.x(), 0);
+        const QImage shot = Shot(window);
+        const QPoint corner = RasterCorner(control, Ratio);
+        return WrongPixels(shot, corner,
+                           {at.x(), at.y(), at.x() + preview.Width(), at.y() + preview.Height()},
+                           &preview, 0, 0) +
+               WrongPixels(shot, corner, {at.x() - 1, at.y(), at.x(), at.y() + 1}, nullptr, 0, 0,
+                           background);
+    };
+    // The main window's preview comes from the board's device picture above a ratio of 1, the
+    // dialogs' from the picture at full size.
+    const TFastDIB board = ExpectedBoardPicture();
+    EXPECT_EQ(
+        wrongPreviewPixels(*Form, *Form->ImgPreview, clQdrWindow, Ratio > 1 ? &board : nullptr), 0);
+
+    // The new-game dialog's preview, on the button face.
+    const int row = PictureList().Add(File);
+    bool shown = false;
+    Dialogs.OnModal = [&](QDialog& dialog) {
+        auto& form = static_cast<TNewGameForm&>(dialog);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        form.LstBoxFiles->setCurrentRow(row == 0 ? 1 : 0);
+        form.LstBoxFiles->setCurrentRow(row);
+        EXPECT_TRUE(form.BtnNewGame->isEnabled());
+        EXPECT_EQ(wrongPreviewPixels(dialog, *form.ImgPreview, clBtnFace, nullptr), 0);
+        shown = true;
+        return mrCancel;
+    };
+    Form->BtnNGameFrmClick();
+    EXPECT_TRUE(shown);
+
+    // The open-picture dialog's pane: 180 x 135 logical, shown one pixel to one device pixel
+    // wherever the pane centres it.
+    TOpenPictureDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    emit dialog.currentChanged(QString::fromStdString(File));
+    const TFastDIB pane = ExpectedPreview(Full, 180, 135, Ratio);
+    const QImage shot = Shot(dialog);
+    // The pane's frame covers the picture's edges; within it every pixel counts.
+    const QLabel& label = *dialog.PreviewLabel();
+    const QRect inside =
+        QRectF(
+            QRectF(label.contentsRect().translated(label.mapTo(&dialog, QPoint(0, 0)))).topLeft() *
+                Ratio,
+            QSizeF(label.contentsRect().size()) * Ratio)
+            .toAlignedRect()
+            .adjusted(1, 1, -1, -1);
+    const QPoint centred{inside.center().x() - pane.Width() / 2,
+                         inside.center().y() - pane.Height() / 2};
+    int best = -1;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            int wrong = 0;
+            for (int y = 0; y < pane.Height(); ++y)
+                for (int x = 0; x < pane.Width(); ++x) {
+                    const QPoint p = centred + QPoint(dx + x, dy + y);
+                    if (inside.contains(p))
+                        wrong += ToColor(shot.pixel(p)) != pane.Pixel(x, y);
+                }
+            if (best < 0 || wrong < best)
+                best = wrong;
+        }
+    EXPECT_EQ(best, 0);
+}
+
+// A 16:9 picture on 8 x 6: cells of 100 x 75, so the step between rows (76) is not the step
+// between columns (101). The pointer's position, fraction included, decides the cell.
+
+// Needs two screens of different ratios: ctest gives the offscreen platform a configuration
+// file with two (see CMakeLists.txt); with one screen there is nothing to move to.
+TEST_F(HighDpiTest, AWindowMovedToAScreenOfAnotherRatioIsDrawnAgain) {
+    QScreen* other = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (std::abs(screen->devicePixelRatio() - Ratio) > 0.01)
+            other = screen;
+    if (!other)
+        GTEST_SKIP() << "every screen has the ratio " << Ratio;
+    StartOn(DetailPicture(1800, 1350), "detail.bmp");
+    Arrange(*Form, {{Cell(0, 0), Cell(7, 5)}});
+    const qreal first = Ratio;
+    QScreen* home = Form->screen();
+    for (QScreen* target : {other, home}) {
+        Form->move(target->geometry().topLeft() + QPoint(10, 10));
+        SCOPED_TRACE(target->devicePixelRatio());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::abs(Form->devicePixelRatio() - target->devicePixelRatio()) < 0.01; },
+            5000));
+        Ratio = Form->devicePixelRatio();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->View().Ratio() == Ratio; }, 5000));
+        EXPECT_EQ(Form->Surface().Width(), DeviceExtent(813, Ratio));
+        EXPECT_EQ(Form->ImgMain->SurfaceRatio(), Ratio);
+        EXPECT_EQ(Form->ImgPreview->SurfaceRatio(), Ratio);
+        EXPECT_EQ(WrongBoardPixels(Shot(*Form), ExpectedBoardPicture()), 0);
+        // The game goes on: same arrangement, same layout in logical pixels.
+        EXPECT_EQ(Form->Board().Piece(0, 0).Cell(), Cell(7, 5));
+        EXPECT_EQ(Form->View().CellWidth(), 100);
+    }
+    EXPECT_EQ(Ratio, first);
+
+    // The picture's file gone: the move reports it once, and the window shows its last preview
+    // rescaled at the new ratio and goes on.
+    ASSERT_EQ(std::remove(File.c_str()), 0);
+    const size_t messages = Dialogs.Messages.size();
+    Form->move(other->geometry().topLeft() + QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::abs(Form->ImgPreview->SurfaceRatio() - other->devicePixelRatio()) < 0.01;
+        },
+        5000));
+    // Both controls tell of the new ratio; the second finds it adopted already.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs.Messages.size() > messages; }, 5000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Dialogs.Messages.size(), messages + 1);
+    EXPECT_TRUE(Dialogs.Messages.back().Text.startsWith(QStringLiteral("Cannot open file")))
+        << Dialogs.Messages.back().Text.toStdString();
+    EXPECT_EQ(Form->ImgMain->SurfaceRatio(), Form->ImgPreview->SurfaceRatio());
+}
+
+} // namespace
