@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSize>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -39,12 +40,9 @@ namespace {
 
 // Sizes of the board area: the big window, the small one, and the compact layout of small
 // screens.
-constexpr int kBoardAreaWidth = 813;
-constexpr int kBoardAreaHeight = 613;
-constexpr int kSmallBoardAreaWidth = 650;
-constexpr int kSmallBoardAreaHeight = 500;
-constexpr int kCompactBoardAreaWidth = 600;
-constexpr int kCompactBoardAreaHeight = 450;
+constexpr QSize kBigBoardArea(813, 613);
+constexpr QSize kSmallBoardArea(650, 500);
+constexpr QSize kCompactBoardArea(600, 450);
 
 // Room for the title bar and the borders the window manager puts around the window, which it
 // reports only once the window is shown.
@@ -126,10 +124,10 @@ void TMainForm::CreateControls() {
     setAutoFillBackground(true);
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 
-    ImgMain = Place(new TImageControl(this), 8, 8, kBoardAreaWidth, kBoardAreaHeight);
+    ImgMain = Place(new TImageControl(this), 8, 8, kBigBoardArea.width(), kBigBoardArea.height());
     ImgMain->setAccessibleName(QStringLiteral("Игровое поле"));
     FView.SetRatio(ImgMain->ScreenRatio());
-    FView.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+    FView.SetArea(kBigBoardArea.width(), kBigBoardArea.height());
     FView.ClearArea();
     ImgMain->SetSurface(&FView.Surface(), FView.Ratio());
 
@@ -524,13 +522,13 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 // --- Window sizes ---
 
 void TMainForm::SBtnBigWndClick() {
-    if (ImgMain->width() != kBoardAreaWidth || ImgMain->height() != kBoardAreaHeight)
-        ResizeBoardArea(kBoardAreaWidth, kBoardAreaHeight);
+    if (ImgMain->size() != kBigBoardArea)
+        ResizeBoardArea(kBigBoardArea.width(), kBigBoardArea.height());
 }
 
 void TMainForm::SBtnSmallWndClick() {
-    if (ImgMain->width() != kSmallBoardAreaWidth || ImgMain->height() != kSmallBoardAreaHeight)
-        ResizeBoardArea(kSmallBoardAreaWidth, kSmallBoardAreaHeight);
+    if (ImgMain->size() != kSmallBoardArea)
+        ResizeBoardArea(kSmallBoardArea.width(), kSmallBoardArea.height());
 }
 
 void TMainForm::ResizeBoardArea(int width, int height) {
@@ -551,7 +549,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
 }
 
 void TMainForm::UseCompactLayout() {
-    ResizeBoardArea(kCompactBoardAreaWidth, kCompactBoardAreaHeight);
+    ResizeBoardArea(kCompactBoardArea.width(), kCompactBoardArea.height());
     SBtnBigWnd->hide();
     SBtnSmallWnd->hide();
     GrBoxMoveCells->hide();

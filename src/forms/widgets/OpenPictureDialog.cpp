@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QSize>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -28,11 +29,9 @@
 
 namespace {
 
-constexpr int kPaneWidth = 180;
-constexpr int kPaneHeight = 135;
+constexpr QSize kPaneSize(180, 135);
 // Room at opening for the places list, the name, size, type and date columns and the preview.
-constexpr int kDialogWidth = 960;
-constexpr int kDialogHeight = 520;
+constexpr QSize kDialogSize(960, 520);
 // Space kept beside the widest entry of the places list.
 constexpr int kPlacesMargin = 12;
 
@@ -100,7 +99,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
         for (int i = 0; i < types->count() && i < FilterTexts().size(); ++i)
             types->setItemText(i, FilterTexts()[i]);
 
-    FPreview->setFixedSize(kPaneWidth, kPaneHeight);
+    FPreview->setFixedSize(kPaneSize);
     FPreview->setFrameShape(QFrame::StyledPanel);
     FPreview->setAlignment(Qt::AlignCenter);
     FPreview->setAccessibleName(QStringLiteral("Предварительный просмотр"));
@@ -120,8 +119,8 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     // Qt's dialog opens cramped; the columns are fitted again whenever a folder has been read.
     // On a small screen the dialog keeps within it.
     const QSize screen = ScreenSize();
-    resize(std::min(kDialogWidth, screen.width() * 9 / 10),
-           std::min(kDialogHeight, screen.height() * 9 / 10));
+    resize(std::min(kDialogSize.width(), screen.width() * 9 / 10),
+           std::min(kDialogSize.height(), screen.height() * 9 / 10));
     if (auto* files = findChild<QFileSystemModel*>())
         connect(files, &QFileSystemModel::directoryLoaded, this,
                 &TOpenPictureDialog::FitColumnsToText);
@@ -232,8 +231,8 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
     // any handler; the pane keeps what it showed.
     Guarded(this, [&] {
-        const int width = DeviceLength(kPaneWidth, FPreviewRatio);
-        const int height = DeviceLength(kPaneHeight, FPreviewRatio);
+        const int width = DeviceLength(kPaneSize.width(), FPreviewRatio);
+        const int height = DeviceLength(kPaneSize.height(), FPreviewRatio);
         FSurface.SetSize(width, height, 32);
         FSurface.Fill(clBtnFace);
         const std::string file = path.toStdString();
@@ -241,7 +240,9 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
             try {
                 const TWaitCursor wait;
                 LoadPicture(file, FPicture);
-                FitPreview(FPicture, DeviceArea(kPaneWidth, kPaneHeight, FPreviewRatio), FPicture);
+                FitPreview(FPicture,
+                           DeviceArea(kPaneSize.width(), kPaneSize.height(), FPreviewRatio),
+                           FPicture);
                 DrawCentred(FSurface, width, height, FPicture, clBtnFace);
             } catch (const std::exception&) {
                 // A file that is no picture shows no preview; choosing it reports the error.
