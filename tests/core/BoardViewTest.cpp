@@ -1,25 +1,9 @@
 #include "game/BoardView.h"
+#include "support/CellPictures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Each home cell of the picture in a colour of its own (never white, red or the window colour).
-TColor CellColour(int c, int r) {
-    return RGBColor(uint8_t(20 + c * 25), uint8_t(30 + r * 30), 90);
-}
-
-TFastDIB CellPicture(int w, int h, int cols, int rows) {
-    TFastDIB dib;
-    dib.SetSize(w, h, 24);
-    const int cw = w / cols, ch = h / rows;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            dib.SetPixel(x, y,
-                         x / cw < cols && y / ch < rows ? CellColour(x / cw, y / ch)
-                                                        : RGBColor(255, 0, 255));
-    return dib;
-}
 
 // The board, its picture and surface, laid out on an area of the big window.
 struct TBoardFixture {
@@ -32,7 +16,7 @@ struct TBoardFixture {
     TBoardFixture(int pictureW, int pictureH, int cols = 8, int rows = 6, int areaW = 813,
                   int areaH = 613, uint8_t gap = 1) {
         Board.Build(uint8_t(cols), uint8_t(rows));
-        Picture = CellPicture(pictureW, pictureH, cols, rows);
+        Picture = CellPictureOfSize(pictureW, pictureH, cols, rows);
         View.SetArea(areaW, areaH);
         View.SetGap(gap);
         View.LayoutBoard(false);

@@ -3,6 +3,8 @@
 
 #include "game/BoardView.h"
 #include "pictures/QdrUtils.h"
+#include "support/Cells.h"
+#include "support/Rasters.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +13,10 @@
 
 namespace {
 
-// A picture whose neighbouring pixels all differ (two gradients and a fine pattern), so that a
-// region taken from the wrong place, or an enlargement of a smaller copy, shows.
-TFastDIB DetailPicture(int w, int h, int seed = 0) {
-    TFastDIB dib;
-    dib.SetSize(w, h, 24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            dib.SetPixel(x, y,
-                         RGBColor(uint8_t(x * 255 / std::max(1, w - 1)),
-                                  uint8_t(y * 255 / std::max(1, h - 1)),
-                                  uint8_t((x * 7 + y * 13 + seed) & 255)));
-    return dib;
-}
-
+// The layout of a board on the big area unless another is given.
 TLogicalBoard Logical(int pictureW, int pictureH, int cols, int rows, int gap, int areaW = 813,
                       int areaH = 613) {
     return LayOutBoard(pictureW, pictureH, cols, rows, gap, areaW, areaH);
-}
-
-constexpr TCellId Cell(int c, int r) {
-    return MakeCellId(uint8_t(c), uint8_t(r));
 }
 
 } // namespace
