@@ -9,6 +9,7 @@
 #include "forms/widgets/ImageControl.h"
 #include "game/BoardView.h"
 #include "game/Random.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 
 #include <QApplication>

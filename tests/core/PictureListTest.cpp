@@ -1,4 +1,4 @@
-#include "pictures/QdrUtils.h"
+#include "pictures/PictureList.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "FormsFixture.h"
 
-#include "pictures/QdrUtils.h"
+#include "pictures/PictureList.h"
 
 #include <QApplication>
 #include <QDialog>

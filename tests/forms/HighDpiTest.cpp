@@ -13,6 +13,7 @@
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 #include "writers/PictureWriters.h"
 

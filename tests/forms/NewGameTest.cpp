@@ -11,6 +11,7 @@
 #include "forms/widgets/FocusCues.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 #include "writers/PictureWriters.h"
 
