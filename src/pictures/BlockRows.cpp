@@ -69,7 +69,7 @@ __attribute__((target("avx2"))) int EveryOtherPixelAvx2(const uint8_t* pairs, in
 // is; pairs holds a row and 64 bytes of room.
 template <int B> void HalveRow(const uint8_t* row, int pixels, uint8_t* out, uint8_t* pairs) {
     const int whole = pixels / 2;
-    uint8_t last[B];
+    uint8_t last[size_t(B)];
     std::memcpy(last, row + size_t(pixels - 1) * B, B);
     // Byte i of pairs is the mean of byte i of the row and the same byte of the next pixel.
     AverageRows(row, row + B, pairs, size_t(pixels - 1) * B);

@@ -153,7 +153,7 @@ TColor TFastDIB::Pixel(int x, int y) const {
                         WidenChannel(b, FBlueBits));
     }
     default: {
-        const uint8_t* p = row + size_t(x) * (FBpp / 8);
+        const uint8_t* p = row + size_t(x) * size_t(FBpp / 8);
         return RGBColor(p[2], p[1], p[0]);
     }
     }
@@ -161,7 +161,7 @@ TColor TFastDIB::Pixel(int x, int y) const {
 
 void TFastDIB::SetPixel(int x, int y, TColor c) {
     RequireTrueColor(*this, "SetPixel");
-    PutPixel(Scanline(y) + size_t(x) * (FBpp / 8), FBpp / 8, ColorBlue(c), ColorGreen(c),
+    PutPixel(Scanline(y) + size_t(x) * size_t(FBpp / 8), FBpp / 8, ColorBlue(c), ColorGreen(c),
              ColorRed(c));
 }
 
@@ -172,9 +172,9 @@ void TFastDIB::Fill(TColor c) {
     const int bpp = FBpp / 8;
     uint8_t* first = Scanline(0);
     for (int x = 0; x < FWidth; ++x)
-        PutPixel(first + size_t(x) * bpp, bpp, ColorBlue(c), ColorGreen(c), ColorRed(c));
+        PutPixel(first + size_t(x) * size_t(bpp), bpp, ColorBlue(c), ColorGreen(c), ColorRed(c));
     for (int y = 1; y < FHeight; ++y)
-        std::memcpy(Scanline(y), first, size_t(FWidth) * bpp);
+        std::memcpy(Scanline(y), first, size_t(FWidth) * size_t(bpp));
 }
 
 void TFastDIB::CopyFrom(const TFastDIB& src) {
@@ -276,10 +276,10 @@ void CopyRect(TFastDIB& dst, int dx, int dy, int w, int h, const TFastDIB& src, 
         return;
     const int db = BytesPerPixel(dst), sb = BytesPerPixel(src);
     for (int y = 0; y < h; ++y) {
-        uint8_t* d = dst.Scanline(dy + y) + size_t(dx) * db;
-        const uint8_t* s = src.Scanline(sy + y) + size_t(sx) * sb;
+        uint8_t* d = dst.Scanline(dy + y) + size_t(dx) * size_t(db);
+        const uint8_t* s = src.Scanline(sy + y) + size_t(sx) * size_t(sb);
         if (db == sb)
-            std::memcpy(d, s, size_t(w) * db);
+            std::memcpy(d, s, size_t(w) * size_t(db));
         else if (db == 4)
             CopyRow24To32(d, s, w);
         else
@@ -298,11 +298,12 @@ void FillRect(TFastDIB& dst, const TRect& r, TColor c) {
     if (left >= right || top >= bottom)
         return;
     const int bpp = BytesPerPixel(dst);
-    uint8_t* first = dst.Scanline(top) + size_t(left) * bpp;
+    uint8_t* first = dst.Scanline(top) + size_t(left) * size_t(bpp);
     for (int x = 0; x < right - left; ++x)
-        PutPixel(first + size_t(x) * bpp, bpp, ColorBlue(c), ColorGreen(c), ColorRed(c));
+        PutPixel(first + size_t(x) * size_t(bpp), bpp, ColorBlue(c), ColorGreen(c), ColorRed(c));
     for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(dst.Scanline(y) + size_t(left) * bpp, first, size_t(right - left) * bpp);
+        std::memcpy(dst.Scanline(y) + size_t(left) * size_t(bpp), first,
+                    size_t(right - left) * size_t(bpp));
 }
 
 void FrameRect(TFastDIB& dst, const TRect& r, TColor c) {
@@ -319,7 +320,7 @@ void PolyLine(TFastDIB& dst, const TPoint* points, int count, TColor c) {
     const int bpp = BytesPerPixel(dst);
     auto plot = [&](int x, int y) {
         if (x >= 0 && y >= 0 && x < dst.Width() && y < dst.Height())
-            PutPixel(dst.Scanline(y) + size_t(x) * bpp, bpp, ColorBlue(c), ColorGreen(c),
+            PutPixel(dst.Scanline(y) + size_t(x) * size_t(bpp), bpp, ColorBlue(c), ColorGreen(c),
                      ColorRed(c));
     };
     // Each segment stops one pixel short of its end point, which the next segment starts on.

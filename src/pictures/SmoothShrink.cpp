@@ -251,7 +251,7 @@ template <int B> class TRowGroupsAvx2 {
         const __m256i half = _mm256_set1_epi16(1 << (kRowFraction - 1));
         const __m256i opaque = _mm256_set1_epi16(0xFF);
         // The results of eight pixels, position by position, sixteen rows each.
-        __m256i done[8 * B];
+        __m256i done[size_t(8 * B)];
         for (int x0 = 0; x0 < dw; x0 += 8) {
             const int pixels = std::min(8, dw - x0);
             for (int p = 0; p < pixels; ++p) {
