@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "pictures/QdrUtils.h"
+#include "pictures/FileReader.h"
 #include "writers/PictureWriters.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "BenchSupport.h"
 
-#include "pictures/QdrUtils.h"
+#include "pictures/PictureList.h"
 
 #include <benchmark/benchmark.h>
 

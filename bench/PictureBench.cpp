@@ -3,8 +3,10 @@
 
 #include "BenchSupport.h"
 
+#include "core/DeviceScale.h"
 #include "core/Types.h"
 #include "game/BoardView.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 #include "support/PlainJpeg.h"
 

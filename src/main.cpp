@@ -3,6 +3,7 @@
 #include "forms/MainFrm.h"
 #include "forms/QtSettings.h"
 #include "forms/QtTranslation.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 // what the decoder itself needs.
 
 #include "core/QdrError.h"
+#include "pictures/FileReader.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
 #include "support/PlainJpeg.h"

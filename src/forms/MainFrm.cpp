@@ -1,5 +1,6 @@
 #include "forms/MainFrm.h"
 
+#include "core/DeviceScale.h"
 #include "forms/AboutFrm.h"
 #include "forms/Dialogs.h"
 #include "forms/HelpFrm.h"
@@ -17,6 +18,8 @@
 #include "forms/widgets/StdControls.h"
 #include "game/GameTime.h"
 #include "game/Random.h"
+#include "pictures/PictureList.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 
 #include <QApplication>

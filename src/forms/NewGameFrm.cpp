@@ -11,6 +11,8 @@
 #include "forms/widgets/OpenPictureDialog.h"
 #include "forms/widgets/StdControls.h"
 #include "game/Random.h"
+#include "pictures/PictureList.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 
 #include <QLabel>

@@ -140,8 +140,3 @@ void FillRect(TFastDIB& dst, const TRect& r, TColor c);
 void FrameRect(TFastDIB& dst, const TRect& r, TColor c);
 // One-pixel solid line through the points; the very last point of the list is left out.
 void PolyLine(TFastDIB& dst, const TPoint* points, int count, TColor c);
-
-// Bilinear resampling in 16.16 fixed point of src into dst (same depth, 24 or 32 bits; dst has
-// its size already). Rows are counted from the bottom, so the bottom row and the left column of
-// src are sampled exactly.
-void Resample(const TFastDIB& src, TFastDIB& dst);

@@ -1,5 +1,8 @@
+#include "core/DeviceScale.h"
 #include "core/QdrError.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
+#include "pictures/Resample.h"
 
 #include "support/Rasters.h"
 

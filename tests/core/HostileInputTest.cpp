@@ -3,6 +3,7 @@
 
 #include "core/QdrError.h"
 #include "pictures/LargeBlocks.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 #include "support/PlainJpeg.h"
 #include "support/TempDir.h"

@@ -1,4 +1,5 @@
-#include "pictures/QdrUtils.h"
+#include "pictures/PictureList.h"
+#include "core/QdrError.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,24 @@ TEST_F(PictureListTest, BisectionFindsEveryEntryOfALongList) {
         EXPECT_EQ(list[index], n);
     }
     EXPECT_EQ(list.Count(), 300);
+}
+
+// A row the list does not have is an error the guard can show, never a read past the list.
+TEST_F(PictureListTest, AnIndexOutsideTheListIsAnError) {
+    TPictureList list;
+    list.Add("/p/a.jpg");
+    list.Add("/p/b.jpg");
+    EXPECT_EQ(list[0], "/p/a.jpg");
+    EXPECT_EQ(list[1], "/p/b.jpg");
+    for (const int index : {-1, 2, 1000}) {
+        try {
+            (void)list[index];
+            ADD_FAILURE() << "index " << index << " was read";
+        } catch (const EQdrError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "List index out of bounds (" + std::to_string(index) + ")");
+        }
+    }
 }
 
 // Ё sorts with Е (so ёж before ель), not after Я as its code point would put it.

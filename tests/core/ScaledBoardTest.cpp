@@ -1,6 +1,7 @@
 // The board drawn on device pixels: how the logical board maps onto the device surface, and the
 // board view painting, carrying a piece and laying out again at device pixel ratios above 1.
 
+#include "core/DeviceScale.h"
 #include "game/BoardView.h"
 #include "pictures/QdrUtils.h"
 #include "support/Cells.h"

@@ -4,8 +4,10 @@
 // contrast.
 
 #include "pictures/SmoothShrink.h"
+#include "core/DeviceScale.h"
 #include "core/QdrError.h"
 #include "game/BoardView.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "FormsFixture.h"
 
+#include "pictures/PictureList.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTest>

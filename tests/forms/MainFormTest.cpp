@@ -3,7 +3,6 @@
 #include "forms/MainFrm.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
-#include "pictures/QdrUtils.h"
 #include "writers/PictureWriters.h"
 
 #include <QCheckBox>

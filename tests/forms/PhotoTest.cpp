@@ -8,7 +8,6 @@
 #include "forms/NewGameFrm.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/JpegReader.h"
-#include "pictures/QdrUtils.h"
 #include "support/LcmsReference.h"
 #include "support/Rasters.h"
 #include "support/ScriptedRandom.h"

@@ -4,6 +4,8 @@
 #include "FormsFixture.h"
 
 #include "forms/NewGameFrm.h"
+#include "pictures/FileReader.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 
 #include <QListWidget>

@@ -1,7 +1,9 @@
 #include "forms/widgets/ImageControl.h"
 
+#include "core/DeviceScale.h"
 #include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 
 #include <QImage>

@@ -5,6 +5,8 @@
 #include "forms/Screen.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
+#include "pictures/PictureList.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 
 #include <QAbstractItemView>
