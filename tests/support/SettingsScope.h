@@ -5,6 +5,7 @@
 
 #include "game/Random.h"
 #include "pictures/FastDib.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 
 #include <cstdint>
