@@ -41,8 +41,9 @@
 
 namespace {
 
-// Sizes of the board area: the big window, the small one, and the compact layout of small
-// screens.
+// The big window's size, and the sizes of the board area: the big window, the small one, and the
+// compact layout of small screens.
+constexpr QSize kBigWindow(1007, 629);
 constexpr QSize kBigBoardArea(813, 613);
 constexpr QSize kSmallBoardArea(650, 500);
 constexpr QSize kCompactBoardArea(600, 450);
@@ -120,7 +121,7 @@ void TMainForm::CreateControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    SetFixedWindowSize(*this, 1007, 629);
+    SetFixedWindowSize(*this, kBigWindow.width(), kBigWindow.height());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(clQdrWindow));
     setPalette(pal);
