@@ -59,6 +59,7 @@ void BM_LayoutBoard(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         scene.Picture.CopyFrom(scene.Loaded);
+        scene.View.NewPicture();
         state.ResumeTiming();
         scene.View.LayoutBoard(false);
         benchmark::DoNotOptimize(scene.View.Surface().Bits());
