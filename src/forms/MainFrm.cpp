@@ -15,6 +15,7 @@
 #include "forms/widgets/Glyphs.h"
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
+#include "forms/widgets/PreviewSize.h"
 #include "forms/widgets/StdControls.h"
 #include "game/GameTime.h"
 #include "game/Random.h"

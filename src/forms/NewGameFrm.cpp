@@ -9,6 +9,7 @@
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "forms/widgets/PreviewSize.h"
 #include "forms/widgets/StdControls.h"
 #include "game/Random.h"
 #include "pictures/PictureList.h"

@@ -49,7 +49,6 @@ class TBoardView {
     uint8_t Gap() const { return FGap; }
     void SetGap(uint8_t gap) { FGap = gap; }
     // The board of the last layout, in logical pixels.
-    const TLogicalBoard& Layout() const { return FLayout; }
     int CellWidth() const { return FLayout.CellWidth; }
     int CellHeight() const { return FLayout.CellHeight; }
     const TRect& BoardRect() const { return FLayout.BoardRect; }

@@ -7,7 +7,6 @@
 // grab), with coordinates that may then be negative or beyond its size.
 
 #include "core/DeviceScale.h"
-#include "forms/widgets/PreviewSize.h"
 #include "pictures/FastDib.h"
 
 #include <QWidget>
