@@ -101,11 +101,13 @@ BENCHMARK(BM_CopyBoardArea)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // Answers nothing and shows nothing; a message during the benchmark spoils it.
 class TSilentDialogs : public TDialogs {
   public:
-    void MessageBox(QWidget*, const QString& text, const QString&, TMsgIcon) override {
+    QString LastMessage;
+
+  protected:
+    void ShowMessageBox(QWidget*, const QString& text, const QString&, TMsgIcon) override {
         LastMessage = text;
     }
-    int ShowModal(QDialog&) override { return mrCancel; }
-    QString LastMessage;
+    int Exec(QDialog&) override { return mrCancel; }
 };
 
 // Sums the area of the board widget's paint events.
@@ -171,7 +173,7 @@ void BM_DragMove(benchmark::State& state) {
                 x += kStepX[k];
                 y += kStepY[k];
                 const TRect before = view.DeviceDragRect();
-                form.ImgMainMouseMove(Qt::NoModifier, x, y);
+                form.ImgMainMouseMove(Qt::LeftButton, Qt::NoModifier, x, y);
                 const TRect after = view.DeviceDragRect();
                 const TRect both{std::min(before.Left, after.Left), std::min(before.Top, after.Top),
                                  std::max(before.Right, after.Right),

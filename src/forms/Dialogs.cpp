@@ -1,5 +1,6 @@
 #include "forms/Dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 
@@ -8,23 +9,48 @@
 namespace {
 
 class TRealDialogs : public TDialogs {
-  public:
-    void MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                    TMsgIcon icon) override {
+  protected:
+    void ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
+                        TMsgIcon icon) override {
         const QMessageBox::Icon qicon = icon == TMsgIcon::Information ? QMessageBox::Information
                                         : icon == TMsgIcon::Warning   ? QMessageBox::Warning
                                                                       : QMessageBox::Critical;
         QMessageBox box(qicon, caption, text, QMessageBox::Ok, parent);
         box.exec();
     }
-    int ShowModal(QDialog& dialog) override {
+    int Exec(QDialog& dialog) override {
         return dialog.exec() == QDialog::Accepted ? mrOk : mrCancel;
     }
 };
 
 TDialogs* Current = nullptr;
 
+void TellModalOpening() {
+    // A window may close while it is told (and so leave the list): a copy is walked.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        QEvent opening(ModalOpeningEvent());
+        QApplication::sendEvent(window, &opening);
+    }
+}
+
 } // namespace
+
+QEvent::Type ModalOpeningEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void TDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                          TMsgIcon icon) {
+    TellModalOpening();
+    ShowMessageBox(parent, text, caption, icon);
+}
+
+int TDialogs::ShowModal(QDialog& dialog) {
+    TellModalOpening();
+    return Exec(dialog);
+}
 
 TDialogs& Dialogs() {
     static TRealDialogs real;

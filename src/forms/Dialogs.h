@@ -2,6 +2,7 @@
 // Message boxes and modal windows go through one seam, so that widget tests can answer them
 // without a real modal loop. Errors that escape a handler are shown in the standard error box.
 
+#include <QEvent>
 #include <QString>
 
 #include <exception>
@@ -23,11 +24,21 @@ class TDialogs {
   public:
     virtual ~TDialogs() = default;
     // A modal message box with one OK button.
-    virtual void MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                            TMsgIcon icon) = 0;
+    void MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgIcon icon);
     // Shows a dialog modally and returns its result (mrOk, mrCancel, ...).
-    virtual int ShowModal(QDialog& dialog) = 0;
+    int ShowModal(QDialog& dialog);
+
+  protected:
+    // How the seam shows them; every top-level window has been told of the opening before.
+    virtual void ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
+                                TMsgIcon icon) = 0;
+    virtual int Exec(QDialog& dialog) = 0;
 };
+
+// The event every top-level window receives, synchronously, just before a modal window or a
+// message box opens. The modal window takes the mouse: a button held down now is released there,
+// so whatever waits for that release ends.
+QEvent::Type ModalOpeningEvent();
 
 // The seam in use: real message boxes and exec() unless a test put another in.
 TDialogs& Dialogs();

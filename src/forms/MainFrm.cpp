@@ -288,6 +288,7 @@ void TMainForm::StartupChoice() {
 
 void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t colCount,
                           uint8_t rowCount) {
+    CancelDrag();
     {
         // From the read until the board is drawn with its gaps.
         const TWaitCursor wait;
@@ -314,6 +315,7 @@ void TMainForm::UpdateProgress() {
     GgPercent->SetProgress(percent);
     if (percent != 100)
         return;
+    CancelDrag();
     FInPlay = false;
     TmrGameTime->stop();
     EnableMoveControls(false);
@@ -334,6 +336,7 @@ void TMainForm::StepPieces(int8_t dCol, int8_t dRow) {
     // The small arrows stay enabled without a game; without a board there is nothing to move.
     if (!HasBoard())
         return;
+    CancelDrag();
     FBoard.ShiftPieces(dCol, dRow);
     DrawBoard();
     UpdateProgress();
@@ -434,6 +437,7 @@ void TMainForm::AdoptScreenRatio() {
     const double ratio = ImgMain->ScreenRatio();
     if (ratio == FView.Ratio() && ImgPreview->ScreenRatio() == ImgPreview->SurfaceRatio())
         return;
+    CancelDrag();
     FView.SetRatio(ratio);
     FView.SetArea(ImgMain->width(), ImgMain->height());
     FView.ClearArea();
@@ -450,32 +454,48 @@ void TMainForm::AdoptScreenRatio() {
 }
 
 void TMainForm::ChBoxShowCellsClick() {
+    CancelDrag();
     FView.SetGap(ChBoxShowCells->isChecked() ? 1 : 0);
     LayoutBoard();
 }
 
 void TMainForm::ChBoxShowIncrCellsClick() {
+    CancelDrag();
     DrawBoard();
 }
 
 // --- Dragging ---
 
+void TMainForm::CancelDrag() {
+    const TRect changed = FView.CancelDrag();
+    if (changed.Width() > 0)
+        ImgMain->update(LogicalRect(changed, FView.Ratio()));
+}
+
 void TMainForm::ImgMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
     if (!FInPlay || button != Qt::LeftButton)
         return;
+    // A left press while a piece is carried: its release went elsewhere, and that drag ends
+    // before this one begins.
+    CancelDrag();
     const TRect ring = FView.BeginDrag(x, y, ChBoxShowCells->isChecked());
     if (ring.Width() > 0)
         ImgMain->update(LogicalRect(ring, FView.Ratio()));
 }
 
-void TMainForm::ImgMainMouseMove(Qt::KeyboardModifiers, int x, int y) {
-    if (!FView.DragPiece())
+void TMainForm::ImgMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+    if (!FView.Dragging())
         return;
+    // The release went where this window did not see it: the piece goes back, unswapped.
+    if (!(buttons & Qt::LeftButton)) {
+        CancelDrag();
+        return;
+    }
     ImgMain->RepaintNow(LogicalRect(FView.MoveDrag(x, y), FView.Ratio()));
 }
 
 void TMainForm::ImgMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-    if (!FInPlay || button != Qt::LeftButton || !FView.DragPiece())
+    if (!FInPlay || button != Qt::LeftButton || !FView.Dragging())
         return;
     FView.EndDrag(ChBoxShowIncrCells->isChecked());
     ImgMain->update(LogicalRect(FView.Device().BoardRect(), FView.Ratio()));
@@ -508,6 +528,15 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers) {
         SBtnHelpClick();
 }
 
+bool TMainForm::event(QEvent* event) {
+    // A modal window takes the mouse, and with it the release of a piece being carried.
+    if (event->type() == ModalOpeningEvent()) {
+        CancelDrag();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // Every key press from the window system passes this window's own QWindow once, before the
     // control that has the focus; it goes on to that control afterwards.
@@ -537,6 +566,7 @@ void TMainForm::SBtnSmallWndClick() {
 }
 
 void TMainForm::ResizeBoardArea(int width, int height) {
+    CancelDrag();
     ImgMain->resize(width, height);
     PnlMenu->resize(PnlMenu->width(), ImgMain->height());
     PnlMenu->move(ImgMain->x() + ImgMain->width() + 5, PnlMenu->y());

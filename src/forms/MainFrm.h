@@ -67,10 +67,13 @@ class TMainForm : public QWidget {
     // Lays the board out anew, or repaints its pieces; nothing without a board.
     void LayoutBoard();
     void DrawBoard();
+    // Ends a drag in progress without a drop and shows its piece back in its own cell. Every
+    // change of the board and every modal window comes through here first.
+    void CancelDrag();
 
     // --- Handlers ---
     void ImgMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void ImgMainMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void ImgMainMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void ImgMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void ChBoxShowIncrCellsClick();
     void BtnStepUpClick();
@@ -113,6 +116,7 @@ class TMainForm : public QWidget {
     void SetStartTime(double startTime) { FStartTime = startTime; }
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Enter on a focused button presses it, as Space does.
     void keyPressEvent(QKeyEvent* event) override;

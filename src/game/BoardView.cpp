@@ -11,6 +11,19 @@ int FloorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// Rings of the given width just inside r.
+void Ring(TFastDIB& target, const TRect& r, int width, TColor c) {
+    for (int i = 0; i < width; ++i)
+        FrameRect(target, {r.Left + i, r.Top + i, r.Right - i, r.Bottom - i}, c);
+}
+
+void Outline(TFastDIB& target, const TRect& r, TColor c) {
+    const TPoint first[] = {{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}};
+    PolyLine(target, first, 3, c);
+    const TPoint second[] = {{r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
+    PolyLine(target, second, 3, c);
+}
+
 TRect Union(const TRect& a, const TRect& b) {
     if (a.Width() <= 0 || a.Height() <= 0)
         return b;
@@ -59,38 +72,50 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
     FitPicture(FPicture, layout.BoxWidth, layout.BoxHeight);
     FNewPicture = false;
 
+    FDragging = false;
     FLayout = layout;
     FDevice = device;
     FSurface.SetSize(FDevice.AreaWidth(), FDevice.AreaHeight(), 32);
     FDragDib.SetSize(FDevice.CellWidth(), FDevice.CellHeight(), FPicture.Bpp());
     FHasLayout = true;
-    ClearArea();
-    DrawBoard(markWrongCells);
-    const TRect& b = FDevice.BoardRect();
-    const int line = FDevice.LineWidth();
-    DrawBoardFrame({b.Left - line, b.Top - line, b.Right + line, b.Bottom + line});
-    // A piece carried while the layout changes goes on from its own cell, which shows white
-    // from the next move on.
-    if (FDragPiece) {
-        const TRect own = FDevice.CellRect(FDragPiece->Cell(), true);
-        FDeviceDrag = TPoint{own.Left, own.Top};
-        FDragDib.Fill(clWhite);
-    }
+    FMarkWrongCells = markWrongCells;
+    PaintBoard(FSurface, markWrongCells);
+}
+
+void TBoardView::PaintBoard(TFastDIB& target, bool markWrongCells) const {
+    target.SetSize(FSurface.Width(), FSurface.Height(), 32);
+    FillRect(target, {0, 0, target.Width(), target.Height()}, clQdrWindow);
+    PaintPieces(target, markWrongCells);
+    PaintBoardFrame(target);
 }
 
 void TBoardView::DrawBoard(bool markWrongCells) {
-    FillRect(FSurface, FDevice.BoardRect(), clBoardBackground);
-    const TFastDIB& picture = DrawnPicture();
-    const int w = FDevice.CellWidth(), h = FDevice.CellHeight();
+    FDragging = false;
+    FMarkWrongCells = markWrongCells;
+    PaintPieces(FSurface, markWrongCells);
+}
+
+void TBoardView::PaintPieces(TFastDIB& target, bool markWrongCells) const {
+    FillRect(target, FDevice.BoardRect(), clBoardBackground);
     for (int c = 0; c < FBoard.ColCount(); ++c)
-        for (int r = 0; r < FBoard.RowCount(); ++r) {
-            const TPiece& p = FBoard.Piece(c, r);
-            const TRect dest = FDevice.CellRect(p.Cell(), true);
-            const TRect source = FDevice.CellRect(p.HomeCell(), false);
-            CopyRect(FSurface, dest.Left, dest.Top, w, h, picture, source.Left, source.Top);
-        }
+        for (int r = 0; r < FBoard.RowCount(); ++r)
+            PaintPiece(target, FBoard.Piece(c, r));
     if (markWrongCells)
-        MarkWrongCells();
+        for (int c = 0; c < FBoard.ColCount(); ++c)
+            for (int r = 0; r < FBoard.RowCount(); ++r)
+                PaintMark(target, FBoard.Piece(c, r));
+}
+
+void TBoardView::PaintPiece(TFastDIB& target, const TPiece& piece) const {
+    const TRect dest = FDevice.CellRect(piece.Cell(), true);
+    const TRect source = FDevice.CellRect(piece.HomeCell(), false);
+    CopyRect(target, dest.Left, dest.Top, FDevice.CellWidth(), FDevice.CellHeight(),
+             DrawnPicture(), source.Left, source.Top);
+}
+
+void TBoardView::PaintMark(TFastDIB& target, const TPiece& piece) const {
+    if (!piece.InPlace())
+        Ring(target, FDevice.CellRect(piece.Cell(), true), 2 * FDevice.LineWidth(), clWrongCell);
 }
 
 TRect TBoardView::CellRect(TCellId cell, uint8_t gap, bool addOrigin) const {
@@ -118,96 +143,116 @@ TPiece* TBoardView::PieceAt(int x, int y) {
 }
 
 void TBoardView::MarkWrongCells() {
+    FMarkWrongCells = true;
     for (int c = 0; c < FBoard.ColCount(); ++c)
-        for (int r = 0; r < FBoard.RowCount(); ++r) {
-            const TPiece& p = FBoard.Piece(c, r);
-            if (!p.InPlace())
-                Ring(FDevice.CellRect(p.Cell(), true), 2 * FDevice.LineWidth(), clWrongCell);
-        }
-}
-
-void TBoardView::Ring(const TRect& r, int width, TColor c) {
-    for (int i = 0; i < width; ++i)
-        FrameRect(FSurface, {r.Left + i, r.Top + i, r.Right - i, r.Bottom - i}, c);
-}
-
-void TBoardView::Outline(const TRect& r, TColor c) {
-    const TPoint first[] = {{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}};
-    PolyLine(FSurface, first, 3, c);
-    const TPoint second[] = {{r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
-    PolyLine(FSurface, second, 3, c);
+        for (int r = 0; r < FBoard.RowCount(); ++r)
+            PaintMark(FSurface, FBoard.Piece(c, r));
 }
 
 void TBoardView::DrawBoardFrame(const TRect& frame) {
+    PaintFrame(FSurface, frame);
+}
+
+void TBoardView::PaintBoardFrame(TFastDIB& target) const {
+    const TRect& b = FDevice.BoardRect();
+    const int line = FDevice.LineWidth();
+    PaintFrame(target, {b.Left - line, b.Top - line, b.Right + line, b.Bottom + line});
+}
+
+void TBoardView::PaintFrame(TFastDIB& target, const TRect& frame) const {
     // Lines of the device line width: the dark one next to the board on the left and top, the
     // light one outside it and next to the board on the right and bottom. Each is drawn as
     // nested outlines; at a width of 1 these are the outline of frame and of frame moved one
     // pixel up and left.
     const int line = FDevice.LineWidth();
     for (int i = 0; i < line; ++i)
-        Outline({frame.Left + line - 1 - i, frame.Top + line - 1 - i, frame.Right + i,
+        Outline(target,
+                {frame.Left + line - 1 - i, frame.Top + line - 1 - i, frame.Right + i,
                  frame.Bottom + i},
                 clFrameDark);
     for (int i = 0; i < line; ++i)
-        Outline({frame.Left - 1 - i, frame.Top - 1 - i, frame.Right - line + i,
+        Outline(target,
+                {frame.Left - 1 - i, frame.Top - 1 - i, frame.Right - line + i,
                  frame.Bottom - line + i},
                 clFrameLight);
 }
 
 TRect TBoardView::DeviceDragRect() const {
-    return {FDeviceDrag.X, FDeviceDrag.Y, FDeviceDrag.X + FDevice.CellWidth(),
-            FDeviceDrag.Y + FDevice.CellHeight()};
+    return {FDrag.Device.X, FDrag.Device.Y, FDrag.Device.X + FDevice.CellWidth(),
+            FDrag.Device.Y + FDevice.CellHeight()};
 }
 
 TRect TBoardView::BeginDrag(int x, int y, bool cellsShown) {
-    FDragPiece = PieceAt(x, y);
-    if (!FDragPiece)
-        return {};
-    const TRect r = CellRect(FDragPiece->Cell(), FGap, true);
-    const TRect device = FDevice.CellRect(FDragPiece->Cell(), true);
-    if (!cellsShown)
-        Ring(device, FDevice.LineWidth(), clWrongCell);
-    FGrabX = x - r.Left;
-    FGrabY = y - r.Top;
-    FDragX = r.Left;
-    FDragY = r.Top;
-    FDeviceDrag = {device.Left, device.Top};
+    // A press while a piece is carried means its release went elsewhere: that drag ends as if
+    // cancelled before the new one begins.
+    TRect changed = CancelDrag();
+    const TPiece* piece = PieceAt(x, y);
+    if (!piece)
+        return changed;
+    TDrag drag;
+    drag.Cell = piece->Cell();
+    const TRect r = CellRect(drag.Cell, FGap, true);
+    const TRect device = FDevice.CellRect(drag.Cell, true);
+    if (!cellsShown) {
+        Ring(FSurface, device, FDevice.LineWidth(), clWrongCell);
+        changed = Union(changed, device);
+    }
+    drag.GrabX = x - r.Left;
+    drag.GrabY = y - r.Top;
+    drag.X = r.Left;
+    drag.Y = r.Top;
+    drag.Device = {device.Left, device.Top};
+    FDrag = drag;
+    FDragging = true;
     FDragDib.Fill(clWhite);
-    return cellsShown ? TRect{} : device;
+    return changed;
 }
 
 TRect TBoardView::MoveDrag(int x, int y) {
-    if (!FDragPiece)
+    const TPiece* piece = DragPiece();
+    if (!piece)
         return {};
     const TRect before = DeviceDragRect();
     // Put back what the image covered, move it, keep it on the board, save what it will cover,
     // and draw the piece there.
-    Draw(FSurface, FDeviceDrag.X, FDeviceDrag.Y, FDragDib);
-    FDragX = x - FGrabX;
-    FDragY = y - FGrabY;
-    const TRect& board = BoardRect();
-    if (FDragX < board.Left)
-        FDragX = board.Left;
-    if (FDragY < board.Top)
-        FDragY = board.Top;
-    if (FDragX + CellWidth() > board.Right)
-        FDragX = board.Right - CellWidth();
-    if (FDragY + CellHeight() > board.Bottom)
-        FDragY = board.Bottom - CellHeight();
-    FDeviceDrag = FDevice.DragPosition(FDragX, FDragY);
+    Draw(FSurface, FDrag.Device.X, FDrag.Device.Y, FDragDib);
+    const TPoint place = DragPlace(FDrag, x, y, BoardRect(), CellWidth(), CellHeight());
+    FDrag.X = place.X;
+    FDrag.Y = place.Y;
+    FDrag.Device = FDevice.DragPosition(place.X, place.Y);
+    FDrag.Moved = true;
     const int w = FDevice.CellWidth(), h = FDevice.CellHeight();
-    CopyRect(FDragDib, 0, 0, w, h, FSurface, FDeviceDrag.X, FDeviceDrag.Y);
-    const TRect home = FDevice.CellRect(FDragPiece->HomeCell(), false);
-    CopyRect(FSurface, FDeviceDrag.X, FDeviceDrag.Y, w, h, DrawnPicture(), home.Left, home.Top);
+    CopyRect(FDragDib, 0, 0, w, h, FSurface, FDrag.Device.X, FDrag.Device.Y);
+    const TRect home = FDevice.CellRect(piece->HomeCell(), false);
+    CopyRect(FSurface, FDrag.Device.X, FDrag.Device.Y, w, h, DrawnPicture(), home.Left,
+             home.Top);
     return Union(before, DeviceDragRect());
 }
 
 void TBoardView::EndDrag(bool markWrongCells) {
-    if (!FDragPiece)
+    if (!FDragging)
         return;
     const TPoint c = RectCenter(DragRect());
-    if (TPiece* target = PieceAt(c.X, c.Y))
-        TBoard::SwapCells(*FDragPiece, *target);
-    FDragPiece = nullptr;
+    TPiece* carried = FBoard.PieceInCell(FDrag.Cell);
+    TPiece* target = PieceAt(c.X, c.Y);
+    if (carried && target)
+        TBoard::SwapCells(*carried, *target);
     DrawBoard(markWrongCells);
+}
+
+TRect TBoardView::CancelDrag() {
+    if (!FDragging)
+        return {};
+    // What the image covered goes back (at the press, the buffer's white covers the ring), then
+    // the piece is drawn in its own cell again, over the white the moves left there.
+    const TRect covered = DeviceDragRect();
+    Draw(FSurface, FDrag.Device.X, FDrag.Device.Y, FDragDib);
+    const TRect own = FDevice.CellRect(FDrag.Cell, true);
+    if (const TPiece* piece = DragPiece()) {
+        PaintPiece(FSurface, *piece);
+        if (FMarkWrongCells)
+            PaintMark(FSurface, *piece);
+    }
+    FDragging = false;
+    return Union(covered, own);
 }

@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "game/Board.h"
 #include "game/DeviceGeometry.h"
+#include "game/Drag.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
 
@@ -71,11 +72,16 @@ class TBoardView {
     // size and the board rectangle, sizes the drag buffer, and paints area, board and frame. Above
     // a ratio of 1 the device picture is resampled first, from the picture while it is a new
     // one (at full size, as loaded) and otherwise from the device picture of the last layout.
+    // A drag in progress ends: the board it was carried over is gone.
     void LayoutBoard(bool markWrongCells);
-    // Every piece in its current cell on white, and the red marks when asked.
+    // Every piece in its current cell on white, and the red marks when asked. The repaint covers
+    // the carried image, so a drag in progress ends with it.
     void DrawBoard(bool markWrongCells);
     // Fills the whole area with the window's colour.
     void ClearArea();
+    // What the surface shows of the board as it stands, with no piece carried: area, board and
+    // frame of the last layout painted onto target, which takes the surface's size.
+    void PaintBoard(TFastDIB& target, bool markWrongCells) const;
 
     TRect CellRect(TCellId cell, uint8_t gap, bool addOrigin) const;
     // The cell under a point; a point left of or above the board gives 255 in that byte.
@@ -85,18 +91,26 @@ class TBoardView {
     void DrawBoardFrame(const TRect& frame);
 
     // --- Carrying a piece ---
-    TPiece* DragPiece() const { return FDragPiece; }
-    int GrabX() const { return FGrabX; }
-    int GrabY() const { return FGrabY; }
-    int DragX() const { return FDragX; }
-    int DragY() const { return FDragY; }
-    TRect DragRect() const { return {FDragX, FDragY, FDragX + CellWidth(), FDragY + CellHeight()}; }
+    bool Dragging() const { return FDragging; }
+    // The drag in progress, or the last one, which stays readable after it ended.
+    const TDrag& Drag() const { return FDrag; }
+    // The carried piece, found by its cell; none while nothing is carried.
+    const TPiece* DragPiece() const {
+        return FDragging ? FBoard.PieceInCell(FDrag.Cell) : nullptr;
+    }
+    int GrabX() const { return FDrag.GrabX; }
+    int GrabY() const { return FDrag.GrabY; }
+    int DragX() const { return FDrag.X; }
+    int DragY() const { return FDrag.Y; }
+    TRect DragRect() const {
+        return {FDrag.X, FDrag.Y, FDrag.X + CellWidth(), FDrag.Y + CellHeight()};
+    }
     // Where the carried image is drawn on the surface.
     TRect DeviceDragRect() const;
 
     // Picks up the piece under the point, if any; while the cells are drawn without gaps its
-    // cell gets a red ring. Returns the rectangle that changed on the surface, in device pixels
-    // (empty if none).
+    // cell gets a red ring. A drag whose release never came ends first. Returns the rectangle
+    // that changed on the surface, in device pixels (empty if none).
     TRect BeginDrag(int x, int y, bool cellsShown);
     // Moves the carried image with the pointer, kept whole inside the board. Returns the
     // rectangle of the surface that changed (old and new place together), in device pixels.
@@ -104,12 +118,20 @@ class TBoardView {
     // Drops the carried piece on the piece under the centre of its image: the two exchange cells
     // and the board is repainted.
     void EndDrag(bool markWrongCells);
+    // Ends a drag without a drop: the carried image leaves the surface and the piece's own cell
+    // shows the piece as it stands (with its red mark when the board shows marks); nothing is
+    // exchanged. Returns the rectangle that changed, in device pixels (empty when nothing was
+    // carried).
+    TRect CancelDrag();
 
   private:
-    void Outline(const TRect& r, TColor c);
-    // Rings of the given width just inside r.
-    void Ring(const TRect& r, int width, TColor c);
-    void DrawDeviceFrame();
+    // The drawing steps, onto any raster of the surface's size.
+    void PaintPieces(TFastDIB& target, bool markWrongCells) const;
+    void PaintPiece(TFastDIB& target, const TPiece& piece) const;
+    void PaintMark(TFastDIB& target, const TPiece& piece) const;
+    void PaintFrame(TFastDIB& target, const TRect& frame) const;
+    // The frame around the board of the last layout.
+    void PaintBoardFrame(TFastDIB& target) const;
 
     TBoard& FBoard;
     TFastDIB& FPicture;
@@ -126,11 +148,9 @@ class TBoardView {
     bool FNewPicture = true;
     uint8_t FGap = 1;
 
-    TPiece* FDragPiece = nullptr;
-    int FGrabX = 0;
-    int FGrabY = 0;
-    int FDragX = 0;
-    int FDragY = 0;
-    // The carried image's place on the surface.
-    TPoint FDeviceDrag;
+    // The last paint marked the misplaced pieces.
+    bool FMarkWrongCells = false;
+    // A piece is being carried; FDrag tells which, and where.
+    bool FDragging = false;
+    TDrag FDrag;
 };

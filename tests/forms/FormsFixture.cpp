@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QTest>
 
-int TRecordingDialogs::ShowModal(QDialog& dialog) {
+int TRecordingDialogs::Exec(QDialog& dialog) {
     return OnModal ? OnModal(dialog) : mrCancel;
 }
 

@@ -25,17 +25,20 @@ struct TShownMessage {
 class TRecordingDialogs : public TDialogs {
   public:
     TRecordingDialogs() { FSettings.SetDialogs(*this); }
-    void MessageBox(QWidget*, const QString& text, const QString& caption, TMsgIcon icon) override {
-        Messages.push_back({text, caption, icon});
-        if (OnMessage)
-            OnMessage(Messages.back());
-    }
-    int ShowModal(QDialog& dialog) override;
 
     std::vector<TShownMessage> Messages;
     std::function<void(const TShownMessage&)> OnMessage;
     // Answers a modal dialog; without one, the dialog is cancelled.
     std::function<int(QDialog&)> OnModal;
+
+  protected:
+    void ShowMessageBox(QWidget*, const QString& text, const QString& caption,
+                        TMsgIcon icon) override {
+        Messages.push_back({text, caption, icon});
+        if (OnMessage)
+            OnMessage(Messages.back());
+    }
+    int Exec(QDialog& dialog) override;
 
   private:
     TProgramSettingsScope FSettings;

@@ -139,7 +139,7 @@ void TImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TImageControl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = PixelAt(this, event);
-    emit MouseMove(event->modifiers(), p.x(), p.y());
+    emit MouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
 }
 
 void TImageControl::mouseReleaseEvent(QMouseEvent* event) {

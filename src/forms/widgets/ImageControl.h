@@ -43,9 +43,9 @@ class TImageControl : public QWidget {
     void RepaintNow(const QRect& r) { repaint(r); }
 
   signals:
-    // The pointer's pixel, in logical pixels of the control.
+    // The pointer's pixel, in logical pixels of the control. A move tells the buttons held.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Sent after the event in which the control found its screen's ratio to differ from the
     // surface's (a move to another screen, a change of the screen's scale); until the owner draws
