@@ -65,10 +65,10 @@ fuzz-build: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQDR_BUILD_GAME=OFF -DQDR_BUILD_TESTS=OFF -DQDR_BUILD_FUZZ=ON \
 	  -DQDR_SANITIZE="-fsanitize=address,undefined,fuzzer-no-link;-fno-sanitize-recover=undefined"
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_bmp fuzz_jpeg make_fuzz_seeds
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_bmp fuzz_jpeg fuzz_actions make_fuzz_seeds
 
-# Each target runs FUZZ_SECONDS on its corpus (seeded by our own fixtures; findings land in
-# $(FUZZ_DIR)/findings).
+# Each target runs FUZZ_SECONDS on its corpus (the readers' seeded by our own fixtures, the player
+# actions' grown from nothing; findings land in $(FUZZ_DIR)/findings).
 fuzz: fuzz-build
 	mkdir -p $(FUZZ_DIR)/findings
 	$(FUZZ_DIR)/make_fuzz_seeds $(FUZZ_DIR)/corpus/bmp $(FUZZ_DIR)/corpus/jpeg
@@ -76,6 +76,10 @@ fuzz: fuzz-build
 	  -artifact_prefix=$(FUZZ_DIR)/findings/bmp- $(FUZZ_DIR)/corpus/bmp
 	$(FUZZ_DIR)/fuzz_jpeg -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \
 	  -artifact_prefix=$(FUZZ_DIR)/findings/jpeg- $(FUZZ_DIR)/corpus/jpeg
+	mkdir -p $(FUZZ_DIR)/corpus/actions
+	QT_QPA_PLATFORM=offscreen $(FUZZ_DIR)/fuzz_actions -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=2048 -rss_limit_mb=4096 -artifact_prefix=$(FUZZ_DIR)/findings/actions- \
+	  $(FUZZ_DIR)/corpus/actions
 
 # --- Benchmarks: Release build, Google Benchmark suite, one table of ratios at the end ---
 BENCH_DIR  ?= build-bench

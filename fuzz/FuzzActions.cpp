@@ -1,0 +1,40 @@
+// Fuzz target: the bytes are a player's actions on the real main window (Qt's offscreen platform,
+// two screens of ratios 1 and 2); after each one the window must agree with the game's model.
+
+#include "FuzzCheck.h"
+#include "PlayerActions.h"
+
+#include "forms/QtSettings.h"
+#include "forms/Screen.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TPlayerActions* Actions = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    char folder[] = "/tmp/quadrela-actions-XXXXXX";
+    if (!mkdtemp(folder))
+        FuzzFail("no temporary folder for the pictures");
+    UseTwoOffscreenScreens(folder);
+    static QApplication app(*argc, *argv);
+    QApplication::setApplicationName(QStringLiteral("Quadrela"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    KeepNoSettings();
+    SetScreenSizeOverride(QSize(1280, 1024));
+    Actions = new TPlayerActions(folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string failure = Actions->Play(data, size);
+    if (!failure.empty())
+        FuzzFail(failure.c_str());
+    return 0;
+}
