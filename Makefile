@@ -67,18 +67,20 @@ fuzz-build: deps
 	  -DQDR_SANITIZE="-fsanitize=address,undefined,fuzzer-no-link;-fno-sanitize-recover=undefined"
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_bmp fuzz_jpeg fuzz_actions make_fuzz_seeds
 
-# Each target runs FUZZ_SECONDS on its corpus (the readers' seeded by our own fixtures, the player
-# actions' grown from nothing; findings land in $(FUZZ_DIR)/findings).
+# Each target runs FUZZ_SECONDS on its corpus (seeded by our own fixtures and, for the player's
+# actions, random sequences; findings land in $(FUZZ_DIR)/findings).
 fuzz: fuzz-build
 	mkdir -p $(FUZZ_DIR)/findings
-	$(FUZZ_DIR)/make_fuzz_seeds $(FUZZ_DIR)/corpus/bmp $(FUZZ_DIR)/corpus/jpeg
+	$(FUZZ_DIR)/make_fuzz_seeds $(FUZZ_DIR)/corpus/bmp $(FUZZ_DIR)/corpus/jpeg \
+	  $(FUZZ_DIR)/corpus/actions
 	$(FUZZ_DIR)/fuzz_bmp -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \
 	  -artifact_prefix=$(FUZZ_DIR)/findings/bmp- $(FUZZ_DIR)/corpus/bmp
 	$(FUZZ_DIR)/fuzz_jpeg -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \
 	  -artifact_prefix=$(FUZZ_DIR)/findings/jpeg- $(FUZZ_DIR)/corpus/jpeg
-	mkdir -p $(FUZZ_DIR)/corpus/actions
-	QT_QPA_PLATFORM=offscreen $(FUZZ_DIR)/fuzz_actions -max_total_time=$(FUZZ_SECONDS) \
-	  -max_len=2048 -rss_limit_mb=4096 -artifact_prefix=$(FUZZ_DIR)/findings/actions- \
+	QT_QPA_PLATFORM=offscreen \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  $(FUZZ_DIR)/fuzz_actions -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=2048 -len_control=0 -rss_limit_mb=4096 -artifact_prefix=$(FUZZ_DIR)/findings/actions- \
 	  $(FUZZ_DIR)/corpus/actions
 
 # --- Benchmarks: Release build, Google Benchmark suite, one table of ratios at the end ---

@@ -1,7 +1,6 @@
 // Fuzz target: the bytes are a player's actions on the real main window (Qt's offscreen platform,
 // two screens of ratios 1 and 2); after each one the window must agree with the game's model.
 
-#include "FuzzCheck.h"
 #include "PlayerActions.h"
 
 #include "forms/QtSettings.h"
@@ -9,6 +8,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,14 +16,20 @@ namespace {
 
 TPlayerActions* Actions = nullptr;
 
+void Fail(const char* what) {
+    std::fprintf(stderr, "player actions: %s\n", what);
+    std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     char folder[] = "/tmp/quadrela-actions-XXXXXX";
     if (!mkdtemp(folder))
-        FuzzFail("no temporary folder for the pictures");
+        Fail("no temporary folder for the pictures");
     UseTwoOffscreenScreens(folder);
-    static QApplication app(*argc, *argv);
+    // Never destroyed: at the program's exit Qt's own globals may already be gone.
+    new QApplication(*argc, *argv);
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     KeepNoSettings();
@@ -35,6 +41,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string failure = Actions->Play(data, size);
     if (!failure.empty())
-        FuzzFail(failure.c_str());
+        Fail(failure.c_str());
     return 0;
 }

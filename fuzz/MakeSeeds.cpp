@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace {
@@ -79,13 +80,27 @@ void Save(const std::string& folder, const std::string& name, const std::vector<
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <bmp folder> <jpeg folder>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <bmp folder> <jpeg folder> [<actions folder>]\n",
+                     argv[0]);
         return 2;
     }
     const std::string bmp = argv[1], jpeg = argv[2];
     std::filesystem::create_directories(bmp);
     std::filesystem::create_directories(jpeg);
+    // Player actions: random sequences long enough to win small games, which the fuzzer's
+    // mutations then vary.
+    if (argc == 4) {
+        const std::string actions = argv[3];
+        std::filesystem::create_directories(actions);
+        std::mt19937 bytes(20261217);
+        for (int i = 0; i < 16; ++i) {
+            std::vector<uint8_t> sequence(400 + bytes() % 1200);
+            for (uint8_t& b : sequence)
+                b = uint8_t(bytes());
+            Save(actions, "sequence" + std::to_string(i), sequence);
+        }
+    }
 
     Save(bmp, "rgb24.bmp", EncodeBmp(Pattern(7, 5)));
     TFastDIB deep;

@@ -251,6 +251,8 @@ class TPlayerActions::TImpl : public TDialogs {
     void Move(QPoint p, Qt::MouseButtons held) {
         FLog << "move to " << p.x() << "," << p.y() << " holding " << int(held) << "\n";
         Mouse(QEvent::MouseMove, p, Qt::NoButton, held);
+        if (!(held & Qt::LeftButton) && FForm->View().Dragging())
+            Fail("a carried piece follows the pointer with the left button up");
     }
     void Release(QPoint p, Qt::MouseButton button) {
         FLog << "release " << ButtonName(button) << " at " << p.x() << "," << p.y() << "\n";
