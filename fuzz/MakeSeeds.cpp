@@ -81,8 +81,7 @@ void Save(const std::string& folder, const std::string& name, const std::vector<
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <bmp folder> <jpeg folder> [<actions folder>]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s <bmp folder> <jpeg folder> [<actions folder>]\n", argv[0]);
         return 2;
     }
     const std::string bmp = argv[1], jpeg = argv[2];

@@ -228,9 +228,9 @@ class TPlayerActions::TImpl : public TDialogs {
     }
 
     Qt::MouseButtons PickHeld() {
-        static const Qt::MouseButtons held[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton,
-                                                Qt::NoButton, Qt::RightButton,
-                                                Qt::LeftButton | Qt::RightButton};
+        static const Qt::MouseButtons held[] = {Qt::LeftButton,  Qt::LeftButton,
+                                                Qt::LeftButton,  Qt::NoButton,
+                                                Qt::RightButton, Qt::LeftButton | Qt::RightButton};
         return held[FIn.Next() % std::size(held)];
     }
 
@@ -314,10 +314,9 @@ class TPlayerActions::TImpl : public TDialogs {
             Release(PickPoint(), PickButton());
             break;
         case 7: {
-            QAbstractButton* const steps[] = {FForm->BtnStepUp, FForm->BtnStepRight,
-                                              FForm->BtnStepDown, FForm->BtnStepLeft,
-                                              FForm->BBtnUp,      FForm->BBtnRight,
-                                              FForm->BBtnDown,    FForm->BBtnLeft};
+            QAbstractButton* const steps[] = {
+                FForm->BtnStepUp, FForm->BtnStepRight, FForm->BtnStepDown, FForm->BtnStepLeft,
+                FForm->BBtnUp,    FForm->BBtnRight,    FForm->BBtnDown,    FForm->BBtnLeft};
             const char* const names[] = {"up",       "right",       "down",       "left",
                                          "arrow up", "arrow right", "arrow down", "arrow left"};
             const int i = FIn.Next() % 8;
@@ -454,8 +453,8 @@ class TPlayerActions::TImpl : public TDialogs {
                          view.DrawnPicture(), home.Left, home.Top);
             } else if (view.Gap() == 0) {
                 for (int i = 0; i < device.LineWidth(); ++i)
-                    FrameRect(expected,
-                              {own.Left + i, own.Top + i, own.Right - i, own.Bottom - i}, clRed);
+                    FrameRect(expected, {own.Left + i, own.Top + i, own.Right - i, own.Bottom - i},
+                              clRed);
             }
         }
         const TFastDIB& shown = view.Surface();

@@ -109,8 +109,8 @@ void TBoardView::PaintPieces(TFastDIB& target, bool markWrongCells) const {
 void TBoardView::PaintPiece(TFastDIB& target, const TPiece& piece) const {
     const TRect dest = FDevice.CellRect(piece.Cell(), true);
     const TRect source = FDevice.CellRect(piece.HomeCell(), false);
-    CopyRect(target, dest.Left, dest.Top, FDevice.CellWidth(), FDevice.CellHeight(),
-             DrawnPicture(), source.Left, source.Top);
+    CopyRect(target, dest.Left, dest.Top, FDevice.CellWidth(), FDevice.CellHeight(), DrawnPicture(),
+             source.Left, source.Top);
 }
 
 void TBoardView::PaintMark(TFastDIB& target, const TPiece& piece) const {
@@ -224,8 +224,7 @@ TRect TBoardView::MoveDrag(int x, int y) {
     const int w = FDevice.CellWidth(), h = FDevice.CellHeight();
     CopyRect(FDragDib, 0, 0, w, h, FSurface, FDrag.Device.X, FDrag.Device.Y);
     const TRect home = FDevice.CellRect(piece->HomeCell(), false);
-    CopyRect(FSurface, FDrag.Device.X, FDrag.Device.Y, w, h, DrawnPicture(), home.Left,
-             home.Top);
+    CopyRect(FSurface, FDrag.Device.X, FDrag.Device.Y, w, h, DrawnPicture(), home.Left, home.Top);
     return Union(before, DeviceDragRect());
 }
 

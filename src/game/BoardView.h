@@ -95,9 +95,7 @@ class TBoardView {
     // The drag in progress, or the last one, which stays readable after it ended.
     const TDrag& Drag() const { return FDrag; }
     // The carried piece, found by its cell; none while nothing is carried.
-    const TPiece* DragPiece() const {
-        return FDragging ? FBoard.PieceInCell(FDrag.Cell) : nullptr;
-    }
+    const TPiece* DragPiece() const { return FDragging ? FBoard.PieceInCell(FDrag.Cell) : nullptr; }
     int GrabX() const { return FDrag.GrabX; }
     int GrabY() const { return FDrag.GrabY; }
     int DragX() const { return FDrag.X; }

@@ -170,6 +170,23 @@ TEST_F(DragInterruptTest, AStepThatCompletesThePictureDuringADragEndsTheDragBefo
     EXPECT_EQ(Dialogs.Messages.size(), 1u);
 }
 
+TEST_F(DragInterruptTest, AMoveWithTheLeftButtonUpEndsTheDragWithoutASwap) {
+    // The release went to another program; the piece goes back to its own cell, with its red
+    // mark where the board shows marks.
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "marks shown" : "no marks");
+        Form->ChBoxShowIncrCells->setChecked(marks);
+        const TArrangement model = ModelArrangement(Form->Board());
+        CarryAPiece();
+        MoveTo(*Form, {450, 320}, Qt::NoButton);
+        ExpectNoDragAndBoardAsModel();
+        EXPECT_EQ(ModelArrangement(Form->Board()), model);
+        EXPECT_EQ(RedPixels(Form->Surface(), Form->View().CellRect(Cell(0, 0), 1, true)) > 0,
+                  marks);
+        HoverAndRelease();
+    }
+}
+
 TEST_F(DragInterruptTest, APressOfTheLeftButtonWhileAPieceIsCarriedStartsAfresh) {
     // The release of the first drag never came (it went to another program).
     CarryAPiece();
