@@ -137,6 +137,7 @@ class TPlayerActions::TImpl : public TDialogs {
         // The window's first game may fail while the window is being made.
         if (!FForm)
             return;
+        CheckModalTookTheDrag();
         if (text == kWonText) {
             ++Wins;
             if (FWonShown)
@@ -154,6 +155,7 @@ class TPlayerActions::TImpl : public TDialogs {
         auto* game = dynamic_cast<TNewGameForm*>(&dialog);
         if (!FForm)
             return mrCancel;
+        CheckModalTookTheDrag();
         if (!game) {
             ModalLoop(false);
             return mrCancel;
@@ -179,6 +181,12 @@ class TPlayerActions::TImpl : public TDialogs {
     }
 
   private:
+    // A modal window takes the mouse: the piece's release can no longer come.
+    void CheckModalTookTheDrag() {
+        if (FForm->View().Dragging())
+            Fail("a piece is still carried while a modal window is open");
+    }
+
     // What a modal window's own loop delivers to the main window meanwhile: the clock's ticks;
     // and, inside the completion message, another game started at once.
     void ModalLoop(bool won) {

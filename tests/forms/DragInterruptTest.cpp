@@ -195,6 +195,10 @@ TEST_F(DragInterruptTest, APressOfTheLeftButtonWhileAPieceIsCarriedStartsAfresh)
     PressOn(*Form, {cell.Left + 10, cell.Top + 10});
     ASSERT_NE(Form->View().DragPiece(), nullptr);
     EXPECT_EQ(Form->View().DragPiece()->Cell(), Cell(5, 2));
+    // The first drag left nothing behind: no image where it was carried, no white cell.
+    TFastDIB painted;
+    Form->View().PaintBoard(painted, false);
+    EXPECT_TRUE(SameSurface(Form->Surface(), painted));
     ReleaseAt(*Form, {cell.Left + 10, cell.Top + 10});
     EXPECT_EQ(ModelArrangement(Form->Board()), model);
     ExpectNoDragAndBoardAsModel();
