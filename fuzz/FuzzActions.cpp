@@ -21,6 +21,15 @@ void Fail(const char* what) {
     std::abort();
 }
 
+// What a run played, for its report; libFuzzer ends a timed run through exit().
+void ReportCounts() {
+    if (Actions)
+        std::fprintf(stderr, "player actions: %llu played, %llu drops, %llu wins\n",
+                     static_cast<unsigned long long>(Actions->ActionsPlayed()),
+                     static_cast<unsigned long long>(Actions->DropsPlayed()),
+                     static_cast<unsigned long long>(Actions->WinsSeen()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -35,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     KeepNoSettings();
     SetScreenSizeOverride(QSize(1280, 1024));
     Actions = new TPlayerActions(folder);
+    std::atexit(ReportCounts);
     return 0;
 }
 
