@@ -46,6 +46,24 @@ std::vector<uint8_t> IccSegment(int number, int count, const std::vector<uint8_t
 std::vector<uint8_t> InsertJpegSegment(const std::vector<uint8_t>& jpeg, uint8_t marker,
                                        const std::vector<uint8_t>& payload);
 
+struct TJpegSegment {
+    uint8_t Marker;
+    std::vector<uint8_t> Payload;
+};
+// jpeg with these segments, in this order, right behind its start-of-image marker; written in
+// one pass, so that tens of thousands of them cost no more than their bytes.
+std::vector<uint8_t> InsertJpegSegments(const std::vector<uint8_t>& jpeg,
+                                        const std::vector<TJpegSegment>& segments);
+
+// What a file packed with segments holds besides its picture.
+enum class TSegmentPacking {
+    EmptyApp1,  // APP1 segments without a byte of payload
+    App2NotIcc, // APP2 segments of another kind than a colour profile ("MPF", as cameras write)
+    IccChunks,  // one-byte chunks of a colour profile, numbered 1 to 255 of 255 over and over
+};
+// count segments of that kind, each a fresh copy.
+std::vector<TJpegSegment> PackingSegments(TSegmentPacking kind, int count);
+
 // Compresses a 24- or 32-bit image with libjpeg.
 std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& options = {});
 
