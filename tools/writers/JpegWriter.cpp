@@ -215,47 +215,6 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
     return bytes;
 }
 
-std::vector<uint8_t> ExifSegment(int orientation, bool bigEndian) {
-    std::vector<uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
-    auto put16 = [&](uint32_t v) {
-        if (bigEndian)
-            out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
-        else
-            out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
-    };
-    auto put32 = [&](uint32_t v) {
-        if (bigEndian) {
-            put16(v >> 16);
-            put16(v & 0xFFFF);
-        } else {
-            put16(v & 0xFFFF);
-            put16(v >> 16);
-        }
-    };
-    static const char kMaker[] = "Phone";
-    constexpr uint32_t kEntries = 2;
-    const uint32_t makerAt = 8 + 2 + kEntries * 12 + 4;
-    out.insert(out.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'}
-                                    : std::initializer_list<uint8_t>{'I', 'I'});
-    put16(42);
-    put32(8);
-    put16(kEntries);
-    // Make: ASCII, held behind the directory.
-    put16(0x010F);
-    put16(2);
-    put32(sizeof kMaker);
-    put32(makerAt);
-    // Orientation: one SHORT in the first half of the value field.
-    put16(0x0112);
-    put16(3);
-    put32(1);
-    put16(uint32_t(orientation));
-    put16(0);
-    put32(0); // no next directory
-    out.insert(out.end(), kMaker, kMaker + sizeof kMaker);
-    return out;
-}
-
 std::vector<uint8_t> IccSegment(int number, int count, const std::vector<uint8_t>& part) {
     static const char kIccName[] = "ICC_PROFILE";
     std::vector<uint8_t> out(kIccName, kIccName + sizeof kIccName);
