@@ -30,9 +30,10 @@ class TJpegSegments {
   private:
     friend struct TSegmentReader;
 
-    // The format's own bound: a chunk's number and the count are single bytes. A number met twice
-    // spoils the profile, so no more chunks than this are ever kept, and what is kept is never
-    // more than the file's own bytes.
+    // At most this many chunks are kept: the format's own bound, since a chunk's number and the
+    // count are single bytes and a number met twice spoils the profile. Every real profile fits:
+    // 255 segments hold 16.7 MB, several times the largest printing profiles (a few MB; a
+    // camera's or a phone's takes a few KB). What is kept is never more than the file's own bytes.
     static constexpr int kMaxIccChunks = 255;
 
     // Where the chunk numbered so, of count chunks, is kept; null when it spoils the profile
