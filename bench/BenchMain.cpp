@@ -112,6 +112,13 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         else
             table.Times("BM_LoadPhoto_Turned" + a, "BM_LoadPhoto_Plain" + a);
     }
+    // Files packed with segments: the game's reader against libjpeg alone on the same bytes
+    // (the picture alone first, for what the reader adds to any file).
+    table.Times("BM_PackedJpeg_Read/kind:0/segments:0", "BM_PackedJpeg_Raw/kind:0/segments:0");
+    for (const char* args : {"/kind:0/segments:20000", "/kind:0/segments:40000",
+                             "/kind:1/segments:20000", "/kind:2/segments:20000"})
+        table.Times(std::string("BM_PackedJpeg_Read") + args,
+                    std::string("BM_PackedJpeg_Raw") + args, "<= 1.3", 1.3);
     for (const char* ratio : {"/1", "/2"})
         table.Times(std::string("BM_LayoutBoard") + ratio, "BM_RawJpegDecode/6");
     for (const char* ratio : {"/1", "/2"})

@@ -191,5 +191,33 @@ int main(int argc, char** argv) {
     cmykProfile.IccProfile = DarkCmykProfile();
     cmykProfile.IccChunks = 2;
     Save(jpeg, "cmyk-profile.jpg", EncodeJpeg(Pattern(8, 8), cmykProfile));
+
+    // Files packed with segments the reader passes over, around the ones it keeps.
+    const std::vector<uint8_t> plain = EncodeJpeg(picture);
+    std::vector<TJpegSegment> app1 = PackingSegments(TSegmentPacking::EmptyApp1, 2000);
+    app1.insert(app1.begin(), {0xE1, ExifSegment(6, true)});
+    app1.push_back({0xE1, ExifSegment(3, false)});
+    Save(jpeg, "packed-app1.jpg", InsertJpegSegments(plain, app1));
+    Save(jpeg, "packed-app2.jpg",
+         InsertJpegSegments(EncodeJpeg(picture, adobe),
+                            PackingSegments(TSegmentPacking::App2NotIcc, 2000)));
+    Save(jpeg, "packed-icc.jpg",
+         InsertJpegSegments(plain, PackingSegments(TSegmentPacking::IccChunks, 2000)));
+
+    // Cameras' statements of their colour space in the Exif data, sound and damaged.
+    TCameraExif camera;
+    Save(jpeg, "camera-r03.jpg", InsertJpegSegment(plain, 0xE1, CameraExifSegment(camera)));
+    camera.BigEndian = true;
+    camera.Orientation = 6;
+    Save(jpeg, "camera-r03-turned.jpg", InsertJpegSegment(plain, 0xE1, CameraExifSegment(camera)));
+    Save(jpeg, "camera-r03-srgb-profile.jpg",
+         InsertJpegSegment(EncodeJpeg(picture, srgb), 0xE1, CameraExifSegment(camera)));
+    TCameraExifPlaces places;
+    std::vector<uint8_t> damaged = CameraExifSegment(camera, &places);
+    damaged[places.InteropPointer + 8] = 0x7F;
+    Save(jpeg, "camera-r03-interop-outside.jpg", InsertJpegSegment(plain, 0xE1, damaged));
+    camera.InteropIndex = "R98";
+    camera.Orientation = 0;
+    Save(jpeg, "camera-r98.jpg", InsertJpegSegment(plain, 0xE1, CameraExifSegment(camera)));
     return 0;
 }

@@ -298,6 +298,30 @@ std::shared_ptr<const TColorConversion> TColorConversion::FromIcc(const uint8_t*
     return conversion;
 }
 
+std::shared_ptr<const TColorConversion> TColorConversion::AdobeRgb(TProfilePixels pixels) {
+    // The profile is made once from the colour space's own definition (its primaries, white D65
+    // and a plain gamma of 563/256) and then goes the way of an embedded one, cache included.
+    static const std::vector<uint8_t> profile = []() -> std::vector<uint8_t> {
+        const cmsContext context = LcmsContext();
+        const cmsCIExyY d65 = {0.3127, 0.3290, 1.0};
+        const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+        cmsToneCurve* gamma = cmsBuildGamma(context, 563.0 / 256.0);
+        if (!gamma)
+            return {};
+        cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+        const TProfileHandle made(cmsCreateRGBProfileTHR(context, &d65, &primaries, curves));
+        cmsFreeToneCurve(gamma);
+        cmsUInt32Number size = 0;
+        if (!made || !cmsSaveProfileToMem(made.get(), nullptr, &size))
+            return {};
+        std::vector<uint8_t> bytes(size);
+        if (!cmsSaveProfileToMem(made.get(), bytes.data(), &size))
+            return {};
+        return bytes;
+    }();
+    return FromIcc(profile.data(), profile.size(), pixels);
+}
+
 std::shared_ptr<const TColorConversion> TColorConversion::Make(const uint8_t* icc, size_t size,
                                                                TProfilePixels pixels) {
     try {

@@ -38,6 +38,10 @@ class TColorConversion {
     static std::shared_ptr<const TColorConversion> FromIcc(const uint8_t* icc, size_t size,
                                                            TProfilePixels pixels);
 
+    // The conversion from Adobe RGB (1998), for the photos of cameras that state that colour
+    // space in their Exif data instead of embedding a profile; as FromIcc of such a profile.
+    static std::shared_ptr<const TColorConversion> AdobeRgb(TProfilePixels pixels);
+
     TProfilePixels Pixels() const { return FPixels; }
 
     // count pixels from in to out (in place where the layouts are of one size).

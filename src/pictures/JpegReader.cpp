@@ -2,14 +2,14 @@
 
 #include "core/QdrError.h"
 #include "pictures/ColorProfile.h"
+#include "pictures/ExifColorSpace.h"
 #include "pictures/ExifOrientation.h"
+#include "pictures/JpegSegments.h"
 #include "pictures/UprightRows.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,20 +183,6 @@ TJpegKind KindOf(J_COLOR_SPACE space) {
     }
 }
 
-// The orientation of the first Exif segment among the saved APP1 markers.
-TOrientation OrientationOf(const jpeg_decompress_struct& info) {
-    static const char kExif[] = "Exif";
-    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
-        if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof kExif &&
-            std::memcmp(m->data, kExif, sizeof kExif) == 0)
-            return ExifOrientation(m->data, m->data_length);
-    return TOrientation::Upright;
-}
-
-struct TFreeIcc {
-    void operator()(JOCTET* p) const { std::free(p); }
-};
-
 std::string RefusalOfComponents(int components) {
     return "число цветовых компонентов " + std::to_string(components) +
            ", а игра показывает картинки из 1 (серые), 3 (цветные) или 4 (CMYK) компонентов";
@@ -208,15 +194,16 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
     TJpegDecompressor decoder(data, size);
     decoder.Create();
     jpeg_decompress_struct& info = decoder.Info();
-    // Exif (APP1) and ICC profile (APP2) segments are kept for what they say about showing the
-    // pixels; every other segment is skipped as before.
-    decoder.Guard([&info] {
-        jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-        jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
+    // Of the Exif (APP1) and ICC profile (APP2) segments only what says how to show the pixels
+    // is kept, as the segments are read; every other segment is skipped.
+    TJpegSegments segments;
+    decoder.Guard([&info, &segments] {
+        segments.KeepFrom(info);
         jpeg_read_header(&info, TRUE);
     });
 
-    const TOrientation orientation = OrientationOf(info);
+    const std::vector<uint8_t>& exif = segments.Exif();
+    const TOrientation orientation = ExifOrientation(exif.data(), exif.size());
 
     // The output is asked for only where libjpeg can convert the file's colour space; any other
     // file keeps the library's defaults, so that a fault in its data is what gets reported.
@@ -265,21 +252,21 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
         throw EPictureRefused(RefusalOfComponents(info.num_components));
     }
 
-    // The colour profile, joined from its chunks by libjpeg; one that is damaged, does not match
-    // the file's colours or describes sRGB gives no conversion. Gray levels and quantised colours
-    // are converted in their colour table, four-component rows as they are decoded, and the
-    // pixels of a colour picture once it is fitted to be shown.
+    // The colour profile, joined from its chunks; one that is damaged, does not match the file's
+    // colours or describes sRGB gives no conversion. A file without a single profile chunk may
+    // still be stated to be Adobe RGB by its Exif data, as cameras do; an embedded profile, even a
+    // damaged one, always wins over that. Gray levels and quantised colours are converted in their
+    // colour table, four-component rows as they are decoded, and the pixels of a colour picture
+    // once it is fitted to be shown.
+    const TProfilePixels pixels = kind == TJpegKind::Gray   ? TProfilePixels::Gray
+                                  : kind == TJpegKind::Cmyk ? TProfilePixels::InvertedCmyk
+                                                            : TProfilePixels::Bgr;
     std::shared_ptr<const TColorConversion> conversion;
-    JOCTET* iccBytes = nullptr;
-    unsigned int iccSize = 0;
-    decoder.Guard([&] { jpeg_read_icc_profile(&info, &iccBytes, &iccSize); });
-    const std::unique_ptr<JOCTET, TFreeIcc> icc(iccBytes);
-    if (icc) {
-        const TProfilePixels pixels = kind == TJpegKind::Gray   ? TProfilePixels::Gray
-                                      : kind == TJpegKind::Cmyk ? TProfilePixels::InvertedCmyk
-                                                                : TProfilePixels::Bgr;
-        conversion = TColorConversion::FromIcc(icc.get(), iccSize, pixels);
-    }
+    const std::vector<uint8_t> icc = segments.IccProfile();
+    if (!icc.empty())
+        conversion = TColorConversion::FromIcc(icc.data(), icc.size(), pixels);
+    else if (!segments.HasIccChunks() && ExifSaysAdobeRgb(exif.data(), exif.size()))
+        conversion = TColorConversion::AdobeRgb(pixels);
 
     // The rows land in their upright places as they are decoded.
     const int storedWidth = int(info.output_width), storedHeight = int(info.output_height);

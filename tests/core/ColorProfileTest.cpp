@@ -1,6 +1,8 @@
 // Pictures whose files carry an ICC colour profile are shown in sRGB: the pictures made to be
 // shown (fitted, resampled, previews) hold LittleCMS's conversion of the file's colours.
 
+#include "ProfileTestFiles.h"
+
 #include "pictures/ColorProfile.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
@@ -23,72 +25,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-namespace {
-
-using TBytes = std::vector<uint8_t>;
-
-// Flat patches of 16 x 16 pixels, whole blocks of the JPEG coder, so that a patch's middle
-// decodes to one colour.
-const TColor kPatches[] = {RGBColor(200, 40, 30),   RGBColor(30, 180, 60),
-                           RGBColor(40, 60, 210),   RGBColor(230, 220, 90),
-                           RGBColor(128, 128, 128), RGBColor(250, 250, 250)};
-constexpr int kPatch = 16;
-constexpr int kPatchCount = int(sizeof kPatches / sizeof kPatches[0]);
-
-TFastDIB Patches() {
-    TFastDIB dib;
-    dib.SetSize(kPatch * kPatchCount, kPatch, 24);
-    for (int i = 0; i < kPatchCount; ++i)
-        for (int y = 0; y < kPatch; ++y)
-            for (int x = 0; x < kPatch; ++x)
-                dib.SetPixel(i * kPatch + x, y, kPatches[i]);
-    return dib;
-}
-
-TBytes PatchesJpeg(const TBytes& profile, int chunks = 1, bool grayscale = false,
-                   bool cmyk = false) {
-    TJpegWriteOptions options;
-    options.Quality = 100;
-    options.Subsample420 = false;
-    options.Grayscale = grayscale;
-    options.Cmyk = cmyk;
-    options.IccProfile = profile;
-    options.IccChunks = chunks;
-    return EncodeJpeg(Patches(), options);
-}
-
-TPoint PatchMiddle(int i) {
-    return {i * kPatch + kPatch / 2, kPatch / 2};
-}
-
-TFastDIB Read(const TBytes& file) {
-    TFastDIB dib;
-    ReadJpeg(file.data(), file.size(), dib, false);
-    dib.ConvertTo24();
-    return dib;
-}
-
-// The picture as the board shows it at scale 1: fitted into a box it fits already.
-TFastDIB Shown(TFastDIB dib) {
-    FitPicture(dib, 10000, 10000);
-    return dib;
-}
-
-// Every patch of shown is the file's own colour (from the untagged file) converted by profile,
-// within two levels.
-void ExpectConverted(const TFastDIB& shown, const TFastDIB& untagged, const TBytes& profile) {
-    for (int i = 0; i < kPatchCount; ++i) {
-        const TPoint p = PatchMiddle(i);
-        const TColor want = LcmsRgbToSrgb(profile, untagged.Pixel(p.X, p.Y));
-        const TColor got = shown.Pixel(p.X * shown.Width() / untagged.Width(),
-                                       p.Y * shown.Height() / untagged.Height());
-        EXPECT_LE(ColourDistance(got, want), 2)
-            << "patch " << i << ": " << ColourText(got) << " against " << ColourText(want);
-    }
-}
-
-} // namespace
 
 TEST(ColorProfileTest, AnAdobeRgbPhotoIsShownInItsColours) {
     const TBytes adobe = AdobeRgbProfile();
@@ -162,6 +98,12 @@ TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
         {"three chunks out of order", withChunks({{2, 3}, {3, 3}, {1, 3}}), true},
         {"the middle chunk missing", withChunks({{1, 3}, {3, 3}}), false},
         {"a chunk twice", withChunks({{1, 2}, {1, 2}, {2, 2}}), false},
+        {"two halves that disagree on the count",
+         InsertJpegSegments(plain, {{0xE2, chunk(1, 2)},
+                                    {0xE2, IccSegment(2, 3,
+                                                      TBytes(adobe.begin() + long(adobe.size() / 2),
+                                                             adobe.end()))}}),
+         false},
         {"a profile cut short", PatchesJpeg(TBytes(adobe.begin(), adobe.begin() + 200)), false},
         {"a damaged profile", PatchesJpeg(broken), false},
         {"bytes that are no profile", PatchesJpeg(TBytes(600, 0x5A)), false},

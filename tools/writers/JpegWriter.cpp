@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -214,47 +215,6 @@ std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& op
     return bytes;
 }
 
-std::vector<uint8_t> ExifSegment(int orientation, bool bigEndian) {
-    std::vector<uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
-    auto put16 = [&](uint32_t v) {
-        if (bigEndian)
-            out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
-        else
-            out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
-    };
-    auto put32 = [&](uint32_t v) {
-        if (bigEndian) {
-            put16(v >> 16);
-            put16(v & 0xFFFF);
-        } else {
-            put16(v & 0xFFFF);
-            put16(v >> 16);
-        }
-    };
-    static const char kMaker[] = "Phone";
-    constexpr uint32_t kEntries = 2;
-    const uint32_t makerAt = 8 + 2 + kEntries * 12 + 4;
-    out.insert(out.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'}
-                                    : std::initializer_list<uint8_t>{'I', 'I'});
-    put16(42);
-    put32(8);
-    put16(kEntries);
-    // Make: ASCII, held behind the directory.
-    put16(0x010F);
-    put16(2);
-    put32(sizeof kMaker);
-    put32(makerAt);
-    // Orientation: one SHORT in the first half of the value field.
-    put16(0x0112);
-    put16(3);
-    put32(1);
-    put16(uint32_t(orientation));
-    put16(0);
-    put32(0); // no next directory
-    out.insert(out.end(), kMaker, kMaker + sizeof kMaker);
-    return out;
-}
-
 std::vector<uint8_t> IccSegment(int number, int count, const std::vector<uint8_t>& part) {
     static const char kIccName[] = "ICC_PROFILE";
     std::vector<uint8_t> out(kIccName, kIccName + sizeof kIccName);
@@ -266,12 +226,46 @@ std::vector<uint8_t> IccSegment(int number, int count, const std::vector<uint8_t
 
 std::vector<uint8_t> InsertJpegSegment(const std::vector<uint8_t>& jpeg, uint8_t marker,
                                        const std::vector<uint8_t>& payload) {
-    if (jpeg.size() < 2 || payload.size() + 2 > 0xFFFF)
-        throw std::invalid_argument("InsertJpegSegment needs a JPEG file and a payload that fits");
-    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
-    const size_t length = payload.size() + 2;
-    out.insert(out.end(), {0xFF, marker, uint8_t(length >> 8), uint8_t(length)});
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return InsertJpegSegments(jpeg, {TJpegSegment{marker, payload}});
+}
+
+std::vector<uint8_t> InsertJpegSegments(const std::vector<uint8_t>& jpeg,
+                                        const std::vector<TJpegSegment>& segments) {
+    if (jpeg.size() < 2)
+        throw std::invalid_argument("InsertJpegSegments needs a JPEG file");
+    size_t total = jpeg.size();
+    for (const TJpegSegment& s : segments) {
+        if (s.Payload.size() + 2 > 0xFFFF)
+            throw std::invalid_argument("InsertJpegSegments needs payloads that fit a segment");
+        total += 4 + s.Payload.size();
+    }
+    std::vector<uint8_t> out(total);
+    auto at = std::copy(jpeg.begin(), jpeg.begin() + 2, out.begin());
+    for (const TJpegSegment& s : segments) {
+        const size_t length = s.Payload.size() + 2;
+        const uint8_t head[4] = {0xFF, s.Marker, uint8_t(length >> 8), uint8_t(length)};
+        at = std::copy(std::begin(head), std::end(head), at);
+        at = std::copy(s.Payload.begin(), s.Payload.end(), at);
+    }
+    std::copy(jpeg.begin() + 2, jpeg.end(), at);
     return out;
+}
+
+std::vector<TJpegSegment> PackingSegments(TSegmentPacking kind, int count) {
+    static const uint8_t kMpf[] = {'M', 'P', 'F', 0};
+    std::vector<TJpegSegment> segments;
+    segments.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        switch (kind) {
+        case TSegmentPacking::EmptyApp1:
+            segments.push_back({0xE1, {}});
+            break;
+        case TSegmentPacking::App2NotIcc:
+            segments.push_back({0xE2, std::vector<uint8_t>(std::begin(kMpf), std::end(kMpf))});
+            break;
+        case TSegmentPacking::IccChunks:
+            segments.push_back({0xE2, IccSegment(i % 255 + 1, 255, {uint8_t(i)})});
+            break;
+        }
+    return segments;
 }

@@ -39,12 +39,57 @@ std::vector<uint8_t> ExifSegment(int orientation, bool bigEndian);
 inline constexpr size_t kExifDirectoryAt = 6 + 8;
 inline constexpr size_t kExifOrientationEntryAt = kExifDirectoryAt + 2 + 12;
 
+// What a camera states in its Exif segment about a photo's colours, and where.
+struct TCameraExif {
+    bool BigEndian = false;
+    // When not 0: the orientation tag in the first directory.
+    int Orientation = 0;
+    // The Exif directory's colour space: 1 for sRGB, 0xFFFF "uncalibrated"; -1 for no tag.
+    int ColorSpace = 0xFFFF;
+    // The interoperability index ("R03" for Adobe RGB, "R98" for sRGB) in a directory of its
+    // own, written with its closing NUL; empty for no such directory.
+    std::string InteropIndex = "R03";
+};
+// Places in the payload written by CameraExifSegment, for the tests that damage it.
+struct TCameraExifPlaces {
+    size_t ExifPointer = 0;      // the first directory's entry that points to the Exif directory
+    size_t ColorSpace = 0;       // the colour space's entry
+    size_t InteropPointer = 0;   // the Exif directory's entry that points to the interoperability
+                                 // directory
+    size_t InteropDirectory = 0; // the interoperability directory's entry count
+    size_t InteropIndex = 0;     // the interoperability index's entry
+};
+// The payload of a camera's Exif APP1 segment: the first directory (the orientation, if any,
+// and the pointer to the Exif directory), the Exif directory (the colour space and the pointer
+// to the interoperability directory) and the interoperability directory (its index and version),
+// in that order.
+std::vector<uint8_t> CameraExifSegment(const TCameraExif& exif,
+                                       TCameraExifPlaces* places = nullptr);
+
 // The payload of chunk number of count of an APP2 ICC segment holding part.
 std::vector<uint8_t> IccSegment(int number, int count, const std::vector<uint8_t>& part);
 
 // jpeg with one more segment (marker 0xE0 + n for APPn) right behind its start-of-image marker.
 std::vector<uint8_t> InsertJpegSegment(const std::vector<uint8_t>& jpeg, uint8_t marker,
                                        const std::vector<uint8_t>& payload);
+
+struct TJpegSegment {
+    uint8_t Marker;
+    std::vector<uint8_t> Payload;
+};
+// jpeg with these segments, in this order, right behind its start-of-image marker; written in
+// one pass, so that tens of thousands of them cost no more than their bytes.
+std::vector<uint8_t> InsertJpegSegments(const std::vector<uint8_t>& jpeg,
+                                        const std::vector<TJpegSegment>& segments);
+
+// What a file packed with segments holds besides its picture.
+enum class TSegmentPacking {
+    EmptyApp1,  // APP1 segments without a byte of payload
+    App2NotIcc, // APP2 segments of another kind than a colour profile ("MPF", as cameras write)
+    IccChunks,  // one-byte chunks of a colour profile, numbered 1 to 255 of 255 over and over
+};
+// count segments of that kind, each a fresh copy.
+std::vector<TJpegSegment> PackingSegments(TSegmentPacking kind, int count);
 
 // Compresses a 24- or 32-bit image with libjpeg.
 std::vector<uint8_t> EncodeJpeg(const TFastDIB& dib, const TJpegWriteOptions& options = {});
