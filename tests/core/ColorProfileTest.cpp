@@ -76,16 +76,18 @@ TFastDIB Shown(TFastDIB dib) {
 }
 
 // Every patch of shown is the file's own colour (from the untagged file) converted by profile,
-// within two levels.
+// within two levels: in its first, middle and last row, so that no row is left unconverted.
 void ExpectConverted(const TFastDIB& shown, const TFastDIB& untagged, const TBytes& profile) {
-    for (int i = 0; i < kPatchCount; ++i) {
-        const TPoint p = PatchMiddle(i);
-        const TColor want = LcmsRgbToSrgb(profile, untagged.Pixel(p.X, p.Y));
-        const TColor got = shown.Pixel(p.X * shown.Width() / untagged.Width(),
-                                       p.Y * shown.Height() / untagged.Height());
-        EXPECT_LE(ColourDistance(got, want), 2)
-            << "patch " << i << ": " << ColourText(got) << " against " << ColourText(want);
-    }
+    for (int i = 0; i < kPatchCount; ++i)
+        for (const int y : {0, kPatch / 2, kPatch - 1}) {
+            const int x = PatchMiddle(i).X;
+            const TColor want = LcmsRgbToSrgb(profile, untagged.Pixel(x, y));
+            const TColor got = shown.Pixel(x * shown.Width() / untagged.Width(),
+                                           y * shown.Height() / untagged.Height());
+            EXPECT_LE(ColourDistance(got, want), 2)
+                << "patch " << i << ", row " << y << ": " << ColourText(got) << " against "
+                << ColourText(want);
+        }
 }
 
 } // namespace
@@ -255,7 +257,9 @@ TEST(ColorProfileTest, ABmpWithAnEmbeddedProfileIsShownInItsColours) {
         return BuildBmp(f);
     };
     TTempDir dir;
-    for (const int bpp : {24, 8}) {
+    // The 32-bit file meets the profile the 24-bit one left among the conversions kept, made
+    // for pixels of three bytes: it must get one of its own.
+    for (const int bpp : {24, 8, 32}) {
         SCOPED_TRACE(std::to_string(bpp) + " bits per pixel");
         TFastDIB shown;
         LoadPicture(dir.Write("adobe.bmp", bmp(bpp, adobe)), shown);
