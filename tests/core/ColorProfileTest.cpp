@@ -178,6 +178,10 @@ TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
         // Ignored profiles leave every pixel as in the file without one.
         EXPECT_TRUE(SameRaster(Shown(std::move(loaded)), c.Converted ? oneChunk : untagged));
     }
+    // Close to sRGB is not sRGB: a profile that moves some gray by three levels counts; one that
+    // moves none by more than a level costs nothing.
+    EXPECT_TRUE(Read(PatchesJpeg(SrgbCurveProfile(2.47))).PendingColors());
+    EXPECT_FALSE(Read(PatchesJpeg(SrgbCurveProfile(2.41))).PendingColors());
 }
 
 TEST(ColorProfileTest, GrayAndCmykFilesAreConvertedByTheirProfiles) {

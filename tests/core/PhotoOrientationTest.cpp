@@ -213,6 +213,7 @@ TEST(PhotoOrientationTest, DamagedExifLoadsAsStored) {
         {"two orientation values", patched(false, kExifOrientationEntryAt + 4, {2, 0, 0, 0})},
         {"unknown byte order", patched(false, 6, {'I', 'M'})},
         {"not TIFF", patched(true, 8, {0, 43})},
+        {"not TIFF, Intel order", patched(false, 8, {43, 0})},
         {"no Exif header", patched(false, 4, {'X', 0})},
         {"cut inside the orientation entry",
          [] {
