@@ -5,6 +5,7 @@
 #include "forms/Dialogs.h"
 #include "forms/HelpFrm.h"
 #include "forms/NewGameFrm.h"
+#include "forms/PictureReading.h"
 #include "forms/Screen.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
@@ -362,7 +363,7 @@ void TMainForm::TmrGameTimeTimer() {
 // --- Board on screen ---
 
 void TMainForm::ReadPicture(const std::string& fileName) {
-    LoadPicture(fileName, FPictureDib);
+    ReadShownPicture(fileName, FPictureDib);
     FView.NewPicture();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
+#include "forms/PictureReading.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
@@ -208,7 +209,7 @@ void TNewGameForm::LstBoxFilesClick() {
     try {
         const TWaitCursor wait;
         const std::string& file = PictureList()[row];
-        LoadPicture(file, FPreviewDib);
+        ReadShownPicture(file, FPreviewDib);
         const TDeviceArea area = ImgPreview->ShownArea();
         FitPreview(FPreviewDib, area, FPreviewDib);
         ImgPreview->ShowPreview(area, FPreviewDib, clBtnFace);

@@ -5,7 +5,8 @@
 
 namespace {
 QSize Override;
-}
+QSize AvailableOverride;
+} // namespace
 
 QSize ScreenSize() {
     if (!Override.isEmpty())
@@ -16,15 +17,20 @@ QSize ScreenSize() {
 
 QSize ScreenAvailableSize() {
     if (!Override.isEmpty())
-        return Override;
+        return AvailableOverride.isEmpty() ? Override : AvailableOverride;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().size() : QSize(1024, 768);
 }
 
-void SetScreenSizeOverride(const QSize& size) {
+void SetScreenSizeOverride(const QSize& size, const QSize& available) {
     Override = size;
+    AvailableOverride = available;
 }
 
 QSize ScreenSizeOverride() {
     return Override;
+}
+
+QSize ScreenAvailableSizeOverride() {
+    return AvailableOverride;
 }

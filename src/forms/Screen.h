@@ -7,7 +7,9 @@
 QSize ScreenSize();
 // The part of it that windows may take (without the desktop's panels).
 QSize ScreenAvailableSize();
-// An empty size gives the real screen back.
-void SetScreenSizeOverride(const QSize& size);
-// The size in place of the real screen's, or an empty one.
+// An empty size gives the real screen back. The part windows may take is available, or the whole
+// size when that is empty.
+void SetScreenSizeOverride(const QSize& size, const QSize& available = QSize());
+// The sizes in place of the real screen's, or empty ones.
 QSize ScreenSizeOverride();
+QSize ScreenAvailableSizeOverride();

@@ -1,5 +1,7 @@
 #include "pictures/UprightRows.h"
 
+#include "pictures/VectorPaths.h"
+
 #include <algorithm>
 #include <cstring>
 #if defined(__x86_64__)
@@ -65,7 +67,7 @@ void TransposeBand(TFastDIB& upright, const uint8_t* band, size_t stride, int co
 #if defined(__x86_64__)
 bool HasSsse3() {
     static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+    return has && VectorPathsAllowed();
 }
 
 // The same for a band of four-byte pixels into three-byte ones, four rows by four columns at a

@@ -212,6 +212,11 @@ std::vector<TDecodeCase> DecodeCases() {
     cases.push_back(RunLength("Rle8", 6, 4, 8, kRle8Stream, kRle8Picture));
     cases.push_back(RunLength("Rle4", 7, 3, 4, kRle4Stream, kRle4Picture));
     cases.push_back(RunLength("Rle8PastLastRow", 2, 2, 8, kRle8PastEnd, {{2, 2}, {1, 1}}));
+    // Data that ends without an end-of-picture code still gives its last run.
+    cases.push_back(RunLength("Rle8WithoutEndOfPicture", 3, 2, 8,
+                              {0x02, 0x07, 0x00, 0x00, 0x03, 0x09}, {{9, 9, 9}, {7, 7, 0}}));
+    cases.push_back(RunLength("Rle4WithoutEndOfPicture", 7, 3, 4,
+                              {kRle4Stream.begin(), kRle4Stream.end() - 2}, kRle4Picture));
     {
         // Writers leave the file size field 0 or short of the file: the coded data is read to its
         // end-of-picture code (or the end of the file) whatever the field says.

@@ -20,6 +20,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -56,6 +57,48 @@ TEST(ColorProfileTest, AnAdobeRgbPhotoIsShownInItsColours) {
         }();
         FitPicture(fitted, loaded.Width() / 2, loaded.Height());
         EXPECT_TRUE(SameRaster(fitted, once));
+    }
+}
+
+TEST(ColorProfileTest, APhotosProfileConvertsAsLittleCmsWithinALevelAndMovesNoShade) {
+    // Colours through the cube, as blue, green, red.
+    std::vector<uint8_t> in;
+    for (int b = 0; b < 256; b += 5)
+        for (int g = 0; g < 256; g += 5)
+            for (int r = 0; r < 256; r += 5)
+                in.insert(in.end(), {uint8_t(b), uint8_t(g), uint8_t(r)});
+    const size_t count = in.size() / 3;
+    for (const auto& [name, profile] :
+         {std::pair<const char*, TBytes>{"Adobe RGB", AdobeRgbProfile()},
+          {"Display P3", DisplayP3Profile()}}) {
+        SCOPED_TRACE(name);
+        const auto conversion =
+            TColorConversion::FromIcc(profile.data(), profile.size(), TProfilePixels::Bgr);
+        ASSERT_TRUE(conversion);
+        std::vector<uint8_t> got(in.size()), want(in.size());
+        conversion->Convert(in.data(), got.data(), count);
+        cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHTRANSFORM exact =
+            cmsCreateTransform(source, TYPE_BGR_8, srgb, TYPE_BGR_8, INTENT_PERCEPTUAL,
+                               cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+        ASSERT_NE(exact, nullptr);
+        cmsDoTransform(exact, in.data(), want.data(), cmsUInt32Number(count));
+        cmsDeleteTransform(exact);
+        cmsCloseProfile(srgb);
+        cmsCloseProfile(source);
+        double drift[3] = {0, 0, 0};
+        int worst = 0;
+        for (size_t i = 0; i < in.size(); ++i) {
+            const int d = int(got[i]) - int(want[i]);
+            worst = std::max(worst, std::abs(d));
+            drift[i % 3] += d;
+        }
+        EXPECT_LE(worst, 1);
+        // Roundings go either way alike: no channel comes out darker or lighter overall.
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LT(std::fabs(drift[c] / double(count)), 0.02)
+                << "channel " << c << ": " << drift[c] / double(count);
     }
 }
 
@@ -118,6 +161,10 @@ TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
         // Ignored profiles leave every pixel as in the file without one.
         EXPECT_TRUE(SameRaster(Shown(std::move(loaded)), c.Converted ? oneChunk : untagged));
     }
+    // Close to sRGB is not sRGB: a profile that moves some gray by three levels counts; one that
+    // moves none by more than a level costs nothing.
+    EXPECT_TRUE(Read(PatchesJpeg(SrgbCurveProfile(2.47))).PendingColors());
+    EXPECT_FALSE(Read(PatchesJpeg(SrgbCurveProfile(2.41))).PendingColors());
 }
 
 TEST(ColorProfileTest, GrayAndCmykFilesAreConvertedByTheirProfiles) {
@@ -197,7 +244,9 @@ TEST(ColorProfileTest, ABmpWithAnEmbeddedProfileIsShownInItsColours) {
         return BuildBmp(f);
     };
     TTempDir dir;
-    for (const int bpp : {24, 8}) {
+    // The 32-bit file meets the profile the 24-bit one left among the conversions kept, made
+    // for pixels of three bytes: it must get one of its own.
+    for (const int bpp : {24, 8, 32}) {
         SCOPED_TRACE(std::to_string(bpp) + " bits per pixel");
         TFastDIB shown;
         LoadPicture(dir.Write("adobe.bmp", bmp(bpp, adobe)), shown);

@@ -114,14 +114,21 @@ struct TShape {
     // Gray files and low-colour displays decode to 8 bits per pixel, turned as such.
     bool Grayscale;
     bool QuantizeAll;
+    // Four components, converted row by row as they are decoded.
+    bool Cmyk;
 };
 
-// Sizes that are no multiple of the blocks rows are turned in, so that a last band is short.
+// Sizes that are no multiple of the blocks rows are turned in, so that a last band is short; a
+// picture turned on its side whose stored rows fill more than one band, so that each band must
+// land beside the one before.
 const TShape kShapes[] = {
-    {"landscape", 70, 45, false, false},
-    {"portrait", 45, 70, false, false},
-    {"gray", 45, 70, true, false},
-    {"lowColour", 70, 45, false, true},
+    {"landscape", 70, 45, false, false, false},
+    {"portrait", 45, 70, false, false, false},
+    {"gray", 45, 70, true, false, false},
+    {"lowColour", 70, 45, false, true, false},
+    {"cmyk", 45, 70, false, false, true},
+    {"overOneBand", 300, 21, false, false, false},
+    {"grayOverOneBand", 300, 21, true, false, false},
 };
 
 } // namespace
@@ -135,6 +142,7 @@ TEST(PhotoOrientationTest, EachOrientationLoadsUpright) {
             options.Quality = 100;
             options.Subsample420 = false;
             options.Grayscale = shape.Grayscale;
+            options.Cmyk = shape.Cmyk;
             const TFastDIB stored = Stored(upright, o);
             const TBytes untagged = EncodeJpeg(stored, options);
             options.ExifOrientation = o.Value;
@@ -205,6 +213,7 @@ TEST(PhotoOrientationTest, DamagedExifLoadsAsStored) {
         {"two orientation values", patched(false, kExifOrientationEntryAt + 4, {2, 0, 0, 0})},
         {"unknown byte order", patched(false, 6, {'I', 'M'})},
         {"not TIFF", patched(true, 8, {0, 43})},
+        {"not TIFF, Intel order", patched(false, 8, {43, 0})},
         {"no Exif header", patched(false, 4, {'X', 0})},
         {"cut inside the orientation entry",
          [] {

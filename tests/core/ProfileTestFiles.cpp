@@ -50,12 +50,15 @@ TFastDIB Shown(TFastDIB dib) {
 }
 
 void ExpectConverted(const TFastDIB& shown, const TFastDIB& untagged, const TBytes& profile) {
-    for (int i = 0; i < kPatchCount; ++i) {
-        const TPoint p = PatchMiddle(i);
-        const TColor want = LcmsRgbToSrgb(profile, untagged.Pixel(p.X, p.Y));
-        const TColor got = shown.Pixel(p.X * shown.Width() / untagged.Width(),
-                                       p.Y * shown.Height() / untagged.Height());
-        EXPECT_LE(ColourDistance(got, want), 2)
-            << "patch " << i << ": " << ColourText(got) << " against " << ColourText(want);
-    }
+    // Each patch in its first, middle and last row, so that no row is left unconverted.
+    for (int i = 0; i < kPatchCount; ++i)
+        for (const int y : {0, kPatch / 2, kPatch - 1}) {
+            const int x = PatchMiddle(i).X;
+            const TColor want = LcmsRgbToSrgb(profile, untagged.Pixel(x, y));
+            const TColor got = shown.Pixel(x * shown.Width() / untagged.Width(),
+                                           y * shown.Height() / untagged.Height());
+            EXPECT_LE(ColourDistance(got, want), 2)
+                << "patch " << i << ", row " << y << ": " << ColourText(got) << " against "
+                << ColourText(want);
+        }
 }

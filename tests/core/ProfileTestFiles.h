@@ -28,5 +28,5 @@ TFastDIB Read(const TBytes& file);
 TFastDIB Shown(TFastDIB dib);
 
 // Every patch of shown is the file's own colour (from the untagged file) converted by profile,
-// within two levels.
+// within two levels, in each patch's first, middle and last row.
 void ExpectConverted(const TFastDIB& shown, const TFastDIB& untagged, const TBytes& profile);

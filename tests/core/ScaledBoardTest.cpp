@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -138,6 +140,76 @@ TEST(DeviceGeometry, EveryDrawnCellLiesOnItsLogicalCell) {
             EXPECT_EQ(far.Y + d.CellHeight(), d.BoardRect().Bottom);
         }
     }
+}
+
+namespace {
+
+// Whether the frame and every cell of a layout lie on device pixels the area shows wherever it
+// stands in its window, every cell inside the board and the device picture, and the pointer at
+// a drawn cell's middle over that logical cell.
+::testing::AssertionResult OnShownPixels(const TLogicalBoard& b, double ratio) {
+    const TDeviceGeometry d(b, ratio);
+    int shownW = d.AreaWidth(), shownH = d.AreaHeight();
+    for (int at = 0; at < 4; ++at) {
+        const TDeviceArea shown = DeviceAreaAt(at, at, b.AreaWidth, b.AreaHeight, ratio);
+        shownW = std::min(shownW, shown.DeviceWidth);
+        shownH = std::min(shownH, shown.DeviceHeight);
+    }
+    const TRect& board = d.BoardRect();
+    const int frame = 2 * d.LineWidth();
+    if (board.Left < frame || board.Top < frame || board.Right + frame > shownW ||
+        board.Bottom + frame > shownH)
+        return ::testing::AssertionFailure()
+               << "the frame around (" << board.Left << ", " << board.Top << ", " << board.Right
+               << ", " << board.Bottom << "), " << frame << " wide, leaves " << shownW << " x "
+               << shownH;
+    if (d.PictureWidth() < b.ColCount * d.CellWidth() ||
+        d.PictureHeight() < b.RowCount * d.CellHeight())
+        return ::testing::AssertionFailure() << "the device picture lacks whole cells";
+    for (int col = 0; col < b.ColCount; ++col)
+        for (int row = 0; row < b.RowCount; ++row) {
+            const TRect cell = d.CellRect(Cell(col, row), true);
+            if (cell.Left < board.Left || cell.Top < board.Top || cell.Right > board.Right ||
+                cell.Bottom > board.Bottom || cell.Right <= cell.Left || cell.Bottom <= cell.Top)
+                return ::testing::AssertionFailure()
+                       << "cell " << col << "," << row << " at (" << cell.Left << ", " << cell.Top
+                       << ", " << cell.Right << ", " << cell.Bottom << ")";
+            const double x = (cell.Left + cell.Right) / 2.0 / ratio;
+            const double y = (cell.Top + cell.Bottom) / 2.0 / ratio;
+            const int left = b.BoardRect.Left + col * (b.CellWidth + b.Gap);
+            const int top = b.BoardRect.Top + row * (b.CellHeight + b.Gap);
+            if (!(x >= left && x < left + b.CellWidth && y >= top && y < top + b.CellHeight))
+                return ::testing::AssertionFailure()
+                       << "cell " << col << "," << row << " drawn away from its logical cell";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(DeviceGeometry, OverASweepOfPicturesGridsAndAreasEveryCellAndTheFrameShow) {
+    // The two areas of the window, and others of odd and even sides.
+    const std::pair<int, int> areas[] = {{813, 613}, {600, 450}, {599, 449},
+                                         {640, 480}, {357, 263}, {1001, 700}};
+    uint32_t seed = 20261217;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+    };
+    for (const double ratio : {1.25, 1.5, 1.75, 2.0, 2.5})
+        for (const auto& [areaW, areaH] : areas)
+            for (int k = 0; k < 80; ++k) {
+                // Pictures from four times as wide as high to four times as high as wide,
+                // among them ones that come within two logical pixels of the area's sides (the
+                // first few, of the area's own shape).
+                const int w = k < 4 ? areaW * (k + 1) : next(40, 5000);
+                const int h = k < 4 ? areaH * (k + 1) : std::clamp(next(40, 5000), w / 4, w * 4);
+                const int cols = next(2, 10), rows = next(2, 10), gap = next(0, 1);
+                const TLogicalBoard b = LayOutBoard(w, h, cols, rows, gap, areaW, areaH);
+                EXPECT_TRUE(OnShownPixels(b, ratio))
+                    << "ratio " << ratio << ", " << w << "x" << h << " picture, " << cols << "x"
+                    << rows << " cells, gap " << gap << ", area " << areaW << "x" << areaH;
+            }
 }
 
 TEST(DeviceGeometry, RectanglesBetweenLogicalAndDevicePixels) {

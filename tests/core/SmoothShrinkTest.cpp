@@ -166,12 +166,14 @@ TEST(ShrinkSmoothly, EveryPixelIsTheCubicSumOfTheBlocksAroundIt) {
                 for (int b = c.DstW * (bpp / 8); b < dst.BytesPerLine(); ++b)
                     ASSERT_EQ(dst.Scanline(y)[b], 0xA5) << "row " << y;
             }
-            // A plain colour stays exactly that colour.
-            src.Fill(RGBColor(201, 7, 128));
-            ShrinkSmoothly(src, dst);
-            for (int y = 0; y < c.DstH; ++y)
-                for (int x = 0; x < c.DstW; ++x)
-                    ASSERT_EQ(dst.Pixel(x, y), RGBColor(201, 7, 128)) << x << "," << y;
+            // A plain colour stays exactly that colour, up to white.
+            for (const TColor plain : {RGBColor(201, 7, 128), RGBColor(255, 255, 255)}) {
+                src.Fill(plain);
+                ShrinkSmoothly(src, dst);
+                for (int y = 0; y < c.DstH; ++y)
+                    for (int x = 0; x < c.DstW; ++x)
+                        ASSERT_EQ(dst.Pixel(x, y), plain) << x << "," << y;
+            }
         }
     EXPECT_LT(std::fabs(difference / double(channels)), 0.1);
 }

@@ -8,6 +8,7 @@
 #include "forms/AboutFrm.h"
 #include "forms/HelpFrm.h"
 #include "forms/NewGameFrm.h"
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/GroupBox.h"
@@ -225,6 +226,53 @@ TEST_F(AccessibilityTest, TheMainWindowsTreeGivesRolesNamesAndValues) {
     EXPECT_EQ(TimesInTree(*form, QStringLiteral("Вверх")), 1);
     EXPECT_EQ(TimesInTree(*form, QStringLiteral("Большое окно")), 0);
     ExpectTree(*form, {{form->BBtnUp, QAccessible::Button, QStringLiteral("Вверх"), QString()}});
+}
+
+TEST_F(AccessibilityTest, TheGaugesValueAndThePlayTimeReachAScreenReaderAsTheyChange) {
+    struct THeard {
+        QAccessible::Event Type;
+        QObject* Object;
+        QString Value;
+    };
+    std::vector<THeard> heard;
+    struct TListening {
+        explicit TListening(std::vector<THeard>& heard) {
+            SetAccessibilityListener([&heard](QAccessibleEvent& event) {
+                QString value;
+                if (event.type() == QAccessible::ValueChanged)
+                    value = static_cast<QAccessibleValueChangeEvent&>(event).value().toString();
+                else if (event.type() == QAccessible::TextUpdated)
+                    value = static_cast<QAccessibleTextUpdateEvent&>(event).textInserted();
+                heard.push_back({event.type(), event.object(), value});
+            });
+        }
+        ~TListening() { SetAccessibilityListener(nullptr); }
+    } listening(heard);
+
+    std::unique_ptr<TMainForm> form = MakeForm();
+    auto heardOf = [&heard](QObject* object, QAccessible::Event type) {
+        std::vector<QString> values;
+        for (const THeard& h : heard)
+            if (h.Object == object && h.Type == type)
+                values.push_back(h.Value);
+        return values;
+    };
+    heard.clear();
+    Arrange(*form, {{Cell(0, 0), Cell(1, 0)}, {Cell(2, 2), Cell(3, 3)}});
+    form->UpdateProgress();
+    const int progress = form->GgPercent->Progress();
+    ASSERT_GT(progress, 0);
+    EXPECT_EQ(heardOf(form->GgPercent, QAccessible::ValueChanged),
+              std::vector<QString>{QString::number(progress)});
+    // A value that stays says nothing.
+    heard.clear();
+    form->UpdateProgress();
+    EXPECT_TRUE(heardOf(form->GgPercent, QAccessible::ValueChanged).empty());
+
+    form->SetStartTime(NowDateTime() - 65.2 / 86400.0);
+    form->TmrGameTimeTimer();
+    EXPECT_EQ(heardOf(form->PnlGameTime, QAccessible::TextUpdated),
+              std::vector<QString>{QStringLiteral("0:01:05")});
 }
 
 TEST_F(AccessibilityTest, TheNewGameDialogsTreeGivesRolesNamesAndValues) {

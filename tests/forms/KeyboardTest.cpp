@@ -3,13 +3,18 @@
 
 #include "MainFormFixture.h"
 
+#include "forms/widgets/FocusCues.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,44 @@ std::vector<std::string> Visited(QWidget* first, Qt::Key key, Qt::KeyboardModifi
         visited.push_back(NameOf(QApplication::focusWidget()));
     }
     return visited;
+}
+
+// What the window shows of a control: its pixels in the window's backing store, as last painted,
+// without painting it again.
+QImage Shown(QWidget* control) {
+    QWidget* window = control->window();
+    const QPixmap all = window->screen()->grabWindow(window->winId());
+    const QRect logical(control->mapTo(window, QPoint(0, 0)), control->size());
+    const qreal ratio = all.devicePixelRatio();
+    return all.toImage().copy(QRect(logical.topLeft() * ratio, logical.size() * ratio));
+}
+
+TEST_F(KeyboardTest, TheFirstKeyPaintsTheFocusOnTheControlThatHasIt) {
+    const std::unique_ptr<TMainForm> form = MakeForm();
+    ShowActive(*form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Given by the mouse, the focus shows nothing.
+    form->BtnNGameFrm->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(form->BtnNGameFrm->hasFocus());
+    QTest::qWait(50);
+    ASSERT_FALSE(FocusCuesShown(form.get()));
+    const QImage before = Shown(form->BtnNGameFrm);
+    ASSERT_FALSE(before.isNull());
+    // A key that does nothing else: the control is painted again with its cue.
+    QTest::keyClick(form->BtnNGameFrm, Qt::Key_Shift);
+    EXPECT_TRUE(FocusCuesShown(form.get()));
+    int differing = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QImage after = Shown(form->BtnNGameFrm);
+            differing = 0;
+            for (int y = 0; y < std::min(after.height(), before.height()); ++y)
+                for (int x = 0; x < std::min(after.width(), before.width()); ++x)
+                    differing += after.pixel(x, y) != before.pixel(x, y);
+            return differing >= 20;
+        },
+        1000);
+    EXPECT_GE(differing, 20) << "the focus cue is not on the screen";
 }
 
 TEST_F(KeyboardTest, TabVisitsExactlyTheControlsOfTheFocusOrder) {

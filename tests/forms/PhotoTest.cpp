@@ -8,7 +8,9 @@
 #include "forms/NewGameFrm.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/JpegReader.h"
+#include "pictures/QdrUtils.h"
 #include "support/LcmsReference.h"
+#include "support/ProgramSettingsScope.h"
 #include "support/Rasters.h"
 #include "support/ScriptedRandom.h"
 #include "writers/IccProfiles.h"
@@ -190,8 +192,15 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
 
 TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     TCursorRandom random;
-    TCoreSettingsScope settings;
+    TProgramSettingsScope settings;
     settings.SetRandom(random);
+    // The cursor at every read of a picture the windows show.
+    std::vector<int> atRead;
+    settings.SetPictureReader([&atRead](const std::string& file, TFastDIB& dib) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        atRead.push_back(cursor ? int(cursor->shape()) : -1);
+        LoadPicture(file, dib);
+    });
     TMainForm form;
     ASSERT_GE(random.Shapes.size(), 2u);
     // The picture is chosen with the arrow showing; the shuffle, between read and drawing, runs
@@ -216,6 +225,9 @@ TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
         emit dialog.currentChanged(QString::fromStdString(Photo));
         EXPECT_TRUE(NoWaitCursor());
     }
+    // The first game, the small window, the dialog's preview and the pane each read the picture,
+    // every time under the wait cursor.
+    EXPECT_EQ(atRead, std::vector<int>(4, int(Qt::WaitCursor)));
 }
 
 TEST_F(PhotoTest, AnErrorBoxNeverInheritsTheWaitCursor) {

@@ -202,18 +202,30 @@ TEST_F(WindowSizeTest, NarrowAndLowScreensGetTheCompactLayout) {
     struct TCase {
         QSize Screen;
         bool Compact;
+        // What the desktop's panels leave of the screen; the whole screen when empty.
+        QSize Available = {};
     };
     // Low screens: the big window, 629 pixels high, with its frame (40 pixels are kept for it)
-    // would have its title bar above the screen.
+    // would have its title bar above the screen. The height that counts is what the panels leave.
     const TCase cases[] = {
-        {{800, 600}, true},  {{1023, 768}, true},  {{1024, 768}, false},
-        {{1024, 600}, true}, {{1093, 614}, true},  {{1097, 617}, true},
-        {{1280, 668}, true}, {{1280, 669}, false}, {{1280, 720}, false},
+        {{800, 600}, true},
+        {{1023, 768}, true},
+        {{1024, 768}, false},
+        {{1024, 600}, true},
+        {{1093, 614}, true},
+        {{1097, 617}, true},
+        {{1280, 668}, true},
+        {{1280, 669}, false},
+        {{1280, 720}, false},
+        {{1280, 800}, true, {1280, 668}},
+        {{1280, 800}, false, {1280, 669}},
+        {{1280, 1024}, true, {1280, 600}},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Screen.width()) + " x " + std::to_string(c.Screen.height()));
+        SCOPED_TRACE(std::to_string(c.Screen.width()) + " x " + std::to_string(c.Screen.height()) +
+                     ", available height " + std::to_string(c.Available.height()));
         TProgramSettingsScope settings;
-        settings.SetScreenSize(c.Screen);
+        settings.SetScreenSize(c.Screen, c.Available);
         auto form = MakeForm();
         const QSize area = c.Compact ? QSize(600, 450) : kBig.Area;
         const QSize client = c.Compact ? QSize(794, 466) : kBig.Client;

@@ -1,20 +1,27 @@
 #pragma once
-// The core's settings and those only the windows read (the dialogs seam, the screen's size),
+// The core's settings and those only the windows read (the dialogs seam, the screen's size, the
+// reader of the pictures they show),
 // saved when a scope starts and put back when it ends. Header-only, for the widget tests and the
 // benchmarks: the core's tests link no windows.
 
 #include "forms/Dialogs.h"
+#include "forms/PictureReading.h"
 #include "forms/Screen.h"
 #include "support/SettingsScope.h"
 
 #include <QSize>
 
+#include <utility>
+
 class TProgramSettingsScope : public TCoreSettingsScope {
   public:
-    TProgramSettingsScope() : FDialogs(&Dialogs()), FScreenSize(ScreenSizeOverride()) {}
+    TProgramSettingsScope()
+        : FDialogs(&Dialogs()), FScreenSize(ScreenSizeOverride()),
+          FAvailableSize(ScreenAvailableSizeOverride()), FReader(PictureReader()) {}
     ~TProgramSettingsScope() {
         ::SetDialogs(FDialogs);
-        SetScreenSizeOverride(FScreenSize);
+        SetScreenSizeOverride(FScreenSize, FAvailableSize);
+        ::SetPictureReader(FReader);
     }
 
     // Message boxes and modal windows go to dialogs; it must outlive the scope's use of it.
@@ -22,13 +29,22 @@ class TProgramSettingsScope : public TCoreSettingsScope {
         ::SetDialogs(&dialogs);
         return *this;
     }
-    // The primary screen's size as the windows see it.
-    TProgramSettingsScope& SetScreenSize(const QSize& size) {
-        SetScreenSizeOverride(size);
+    // The primary screen's size as the windows see it, and the part of it left to windows by the
+    // desktop's panels (the whole screen when empty).
+    TProgramSettingsScope& SetScreenSize(const QSize& size, const QSize& available = QSize()) {
+        SetScreenSizeOverride(size, available);
+        return *this;
+    }
+
+    // The windows read the pictures they show through reader.
+    TProgramSettingsScope& SetPictureReader(TPictureReader reader) {
+        ::SetPictureReader(std::move(reader));
         return *this;
     }
 
   private:
     TDialogs* FDialogs;
     QSize FScreenSize;
+    QSize FAvailableSize;
+    TPictureReader FReader;
 };

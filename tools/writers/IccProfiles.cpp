@@ -69,6 +69,13 @@ std::vector<uint8_t> DisplayP3Profile() {
     return RgbProfile(primaries, SrgbCurve().get());
 }
 
+std::vector<uint8_t> SrgbCurveProfile(double exponent) {
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    const cmsFloat64Number params[5] = {exponent, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    const TCurveHandle curve(cmsBuildParametricToneCurve(nullptr, 4, params));
+    return RgbProfile(primaries, curve.get());
+}
+
 std::vector<uint8_t> SwappedRedGreenProfile() {
     const cmsCIExyYTRIPLE primaries = {{0.30, 0.60, 1}, {0.64, 0.33, 1}, {0.15, 0.06, 1}};
     return RgbProfile(primaries, SrgbCurve().get());

@@ -12,6 +12,9 @@ std::vector<uint8_t> SrgbProfile();
 std::vector<uint8_t> AdobeRgbProfile();
 // Display P3: the wide gamut of phone screens and cameras, with sRGB's tone curve.
 std::vector<uint8_t> DisplayP3Profile();
+// sRGB's primaries and white with sRGB's tone curve raised to another exponent (2.4 is sRGB's
+// own): a profile that converts close to, but not quite like, sRGB.
+std::vector<uint8_t> SrgbCurveProfile(double exponent);
 // sRGB with its red and green primaries exchanged: a pure red of this space is sRGB's green.
 std::vector<uint8_t> SwappedRedGreenProfile();
 // A gray profile with a plain gamma.

@@ -177,16 +177,42 @@ void InstallAccessibility() {
     QAccessible::installFactory(GameAccessible);
 }
 
+namespace {
+
+TAccessibilityListener Listener;
+
+// Whether a change is worth an event: someone listens.
+bool Heard() {
+    return Listener || QAccessible::isActive();
+}
+
+void Deliver(QAccessibleEvent& event) {
+    if (Listener)
+        Listener(event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
 void ReportProgressChange(QWidget* gauge, int progress) {
-    if (!QAccessible::isActive())
+    if (!Heard())
         return;
     QAccessibleValueChangeEvent event(gauge, progress);
-    QAccessible::updateAccessibility(&event);
+    Deliver(event);
 }
 
 void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after) {
-    if (!QAccessible::isActive())
+    if (!Heard())
         return;
     QAccessibleTextUpdateEvent event(panel, 0, before, after);
-    QAccessible::updateAccessibility(&event);
+    Deliver(event);
+}
+
+void SetAccessibilityListener(TAccessibilityListener listener) {
+    Listener = std::move(listener);
+}
+
+const TAccessibilityListener& AccessibilityListener() {
+    return Listener;
 }

@@ -5,6 +5,9 @@
 // of tool buttons of which exactly one is down reads as radio buttons. Hidden controls are left
 // out of the tree.
 
+#include <functional>
+
+class QAccessibleEvent;
 class QString;
 class QWidget;
 
@@ -13,3 +16,10 @@ void InstallAccessibility();
 // Tell assistive technology that the gauge's value or a panel's caption changed.
 void ReportProgressChange(QWidget* gauge, int progress);
 void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after);
+
+// Where those changes go: to the platform's accessibility bridge while a screen reader listens,
+// or to listener while one is set (an empty one gives the bridge back). Widget tests listen here:
+// the offscreen platform has no bridge.
+using TAccessibilityListener = std::function<void(QAccessibleEvent& event)>;
+void SetAccessibilityListener(TAccessibilityListener listener);
+const TAccessibilityListener& AccessibilityListener();

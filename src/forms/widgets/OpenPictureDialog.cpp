@@ -2,6 +2,7 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
+#include "forms/PictureReading.h"
 #include "forms/Screen.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
@@ -241,7 +242,7 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
         if (!path.isEmpty() && IsPictureFileName(file)) {
             try {
                 const TWaitCursor wait;
-                LoadPicture(file, FPicture);
+                ReadShownPicture(file, FPicture);
                 FitPreview(FPicture,
                            DeviceArea(kPaneSize.width(), kPaneSize.height(), FPreviewRatio),
                            FPicture);
