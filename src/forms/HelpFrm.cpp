@@ -2,6 +2,8 @@
 
 #include "forms/widgets/Appearance.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -96,5 +98,27 @@ THelpForm::THelpForm(QWidget* parent) : TModalForm(parent, QStringLiteral("Сп�
         lines << QString::fromUtf8(line);
     Memo1->setPlainText(lines.join(u'\n'));
     Memo1->setAccessibleName(windowTitle());
+    // From the keyboard the text is read line by line with a cursor, as a reader follows it.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     BtnClose->setFocus();
+}
+
+void THelpForm::keyPressEvent(QKeyEvent* event) {
+    // Tab passes the text by; the keys that move through a text bring the focus into it and move
+    // there, so that the text is reachable from the keyboard.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!Memo1->hasFocus()) {
+            Memo1->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(Memo1, event);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    TModalForm::keyPressEvent(event);
 }

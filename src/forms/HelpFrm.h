@@ -13,6 +13,9 @@ class THelpForm : public TModalForm {
 
     QPlainTextEdit* Memo1;
     QPushButton* BtnClose;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The instructions, one line of the text box each.

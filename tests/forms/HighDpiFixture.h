@@ -12,6 +12,7 @@
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/QdrUtils.h"
 #include "support/Cells.h"
+#include "support/CellwisePicture.h"
 #include "support/Rasters.h"
 #include "writers/PictureWriters.h"
 
@@ -110,11 +111,10 @@ class HighDpiTest : public TMainFormTest {
         const int cw = w / 8, ch = h / 6;
         const long dcw = Form->View().Device().CellWidth(),
                    dch = Form->View().Device().CellHeight();
-        TFastDIB picture;
-        ResamplePicture(Full, int(std::lround(double(w) * double(dcw) / cw)),
-                        int(std::lround(double(h) * double(dch) / ch)), picture,
-                        Ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
-        return picture;
+        return CellwisePicture(Full, w, h, 8, 6, cw, ch,
+                               int(std::lround(double(w) * double(dcw) / cw)),
+                               int(std::lround(double(h) * double(dch) / ch)), int(dcw), int(dch),
+                               Ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
     }
 
     // Device pixels of the board's cells that differ from what they should show: each piece its

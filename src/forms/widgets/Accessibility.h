@@ -5,11 +5,21 @@
 // of tool buttons of which exactly one is down reads as radio buttons. Hidden controls are left
 // out of the tree.
 
+class QAbstractItemView;
 class QString;
 class QWidget;
+class TBevelPanel;
 
 // Installs the interfaces; called by each of the game's controls as it is made.
 void InstallAccessibility();
 // Tell assistive technology that the gauge's value or a panel's caption changed.
 void ReportProgressChange(QWidget* gauge, int progress);
 void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after);
+
+// The control's value is read as the panel's caption ("Собрано 30 %"), and the panel, which only
+// shows that value, leaves the tree so that it is not heard a second time.
+void ReadValueFrom(QWidget* control, TBevelPanel* panel);
+// Tell assistive technology that the view's current item has the focus.
+void ReportCurrentItem(QAbstractItemView* view);
+// Leaves a control that shows nothing (an empty label) out of the tree.
+void LeaveOutOfTree(QWidget* w);

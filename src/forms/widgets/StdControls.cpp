@@ -1,5 +1,6 @@
 #include "forms/widgets/StdControls.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/FocusCues.h"
 
 #include <QKeyEvent>
@@ -7,7 +8,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    InstallAccessibility();
+}
 
 void TTrackBar::keyPressEvent(QKeyEvent* event) {
     // Qt raises a horizontal slider with Up and Page Up; the platform's track bar lowers it.
@@ -43,6 +46,12 @@ void TTrackBar::keyPressEvent(QKeyEvent* event) {
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // A reader hears which picture is chosen, not only that a list took the focus.
+    ReportCurrentItem(this);
 }
 
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,

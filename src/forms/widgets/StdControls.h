@@ -33,6 +33,7 @@ class TListBox : public QListWidget {
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // Enter (either key) on a focused push or bitmap button presses it, as Space does; true when the
