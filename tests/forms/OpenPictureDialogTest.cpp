@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
@@ -211,6 +212,57 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect());
     EXPECT_TRUE(dialog.rect().contains(QRect(preview->mapTo(&dialog, QPoint()), preview->size())));
+}
+
+TEST(NewGameOpenPictureDialog, ShowsSizesAndDatesInRussian) {
+    struct TCase {
+        const char* Name;
+        size_t Bytes;
+        const char* Size;
+    };
+    const TCase cases[] = {{"Ночной город.dib", 54, "54 байт"},
+                           {"Витраж.bmp", 4608, "4,50 КБ"},
+                           {"Закат над озером.jpg", 921000, "899,41 КБ"},
+                           {"Коралловый риф.bmp", 3240054, "3,09 МБ"}};
+    TTempDir dir;
+    for (const TCase& c : cases)
+        dir.Write(c.Name, std::string(c.Bytes, 'x'));
+    TOpenPictureDialog dialog;
+    dialog.setDirectory(QString::fromStdString(dir.Path()));
+    dialog.show();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    const QAbstractItemModel* model = details->model();
+    const int count = int(std::size(cases));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == count; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < count; ++row)
+                if (model->index(row, 3, details->rootIndex()).data().toString().isEmpty())
+                    return false;
+            return true;
+        },
+        5000));
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QModelIndexList found =
+            model->match(model->index(0, 0, details->rootIndex()), Qt::DisplayRole,
+                         QString::fromUtf8(c.Name), 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const int row = found[0].row();
+        const QFileInfo file(QDir(QString::fromStdString(dir.Path())), QString::fromUtf8(c.Name));
+        const QString size = model->index(row, 1, details->rootIndex()).data().toString();
+        const QString date = model->index(row, 3, details->rootIndex()).data().toString();
+        EXPECT_EQ(size.toStdString(), c.Size);
+        // "17.12.2026 17:33", not "17 Dec 2026 17:33".
+        EXPECT_EQ(date.toStdString(),
+                  russian.toString(file.lastModified(), QLocale::ShortFormat).toStdString());
+        for (QChar ch : date)
+            EXPECT_FALSE((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'))
+                << date.toStdString();
+    }
 }
 
 // On a small screen the dialog keeps within it.

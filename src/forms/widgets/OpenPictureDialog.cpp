@@ -19,15 +19,18 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QSize>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +71,45 @@ class TRussianTypeNames : public QObject, public QFileIconProvider {
         if (extension == QLatin1String("dib"))
             return QStringLiteral("Изображение DIB");
         return QFileIconProvider::type(info);
+    }
+};
+
+const QLocale& Russian() {
+    static const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return russian;
+}
+
+// A file's size as Russian file lists write it: bytes below a kilobyte, otherwise kilo-, mega-,
+// giga- or terabytes of 1024 with two decimals ("4,50 КБ"). Qt writes its units in English.
+QString RussianFileSize(qint64 bytes) {
+    static const char16_t* const units[] = {u"КБ", u"МБ", u"ГБ", u"ТБ"};
+    if (bytes < 1024)
+        return QStringLiteral("%1 байт").arg(bytes);
+    double amount = double(bytes) / 1024;
+    size_t unit = 0;
+    while (amount >= 1024 && unit + 1 < std::size(units)) {
+        amount /= 1024;
+        ++unit;
+    }
+    return Russian().toString(amount, 'f', 2) + u' ' + QString::fromUtf16(units[unit]);
+}
+
+// The file list's sizes and dates in Russian: Qt writes them in the system's locale.
+class TRussianDetails : public QIdentityProxyModel {
+  public:
+    explicit TRussianDetails(QObject* parent) : QIdentityProxyModel(parent) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QVariant shown = files->data(source, role);
+        // Entries not read yet, and folders, which show no size, stay as Qt shows them.
+        if (shown.toString().isEmpty() || (index.column() == 1 && files->isDir(source)))
+            return shown;
+        if (index.column() == 1)
+            return RussianFileSize(files->size(source));
+        return Russian().toString(files->lastModified(source), QLocale::ShortFormat);
     }
 };
 
@@ -117,6 +159,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     // A child made after the dialog's file list is freed after it, when no reading thread asks
     // it any more.
     setIconProvider(new TRussianTypeNames(this));
+    setProxyModel(new TRussianDetails(this));
 
     // Qt's dialog opens cramped; the columns are fitted again whenever a folder has been read.
     // On a small screen the dialog keeps within it.
