@@ -242,8 +242,7 @@ TEST_F(DevicePixelsTest, GlyphsAreDrawnAtTheScreensRatio) {
         EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), Ratio);
     }
     // The big window's frame on the screen: across its left edge the step from the button's
-    // face to the dark line is taken in one device pixel at whole ratios, and never spread over
-    // more than two.
+    // face to the dark line is taken in one device pixel at every ratio.
     const QImage shot = ScreenImage(*Form);
     const QRect button = DeviceRect(*Form->SBtnBigWnd, Ratio);
     const int y = button.center().y();
@@ -258,10 +257,15 @@ TEST_F(DevicePixelsTest, GlyphsAreDrawnAtTheScreensRatio) {
         steepest = std::max(steepest, grey[i - 1] - grey[i]);
         spread += grey[i] < face - 8 && grey[i] > darkest + 8 && grey[i] < grey[i - 1];
     }
-    if (std::floor(Ratio) == Ratio) {
-        EXPECT_GE(double(steepest) / (face - darkest), 0.9);
-    }
-    EXPECT_LE(spread, 1);
+    EXPECT_GE(double(steepest) / (face - darkest), 0.9);
+    EXPECT_EQ(spread, 0);
+    // And from the dark line to the window's white inside, again in one device pixel: the line
+    // is whole device pixels wide.
+    const size_t line = size_t(std::min_element(grey.begin(), grey.end()) - grey.begin());
+    int greys = 0;
+    for (size_t i = line + 1; i < grey.size() && grey[i] < 245; ++i)
+        greys += grey[i] > darkest + 8;
+    EXPECT_EQ(greys, 0) << "the line's inner edge is spread";
 }
 
 namespace {
