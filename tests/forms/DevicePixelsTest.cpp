@@ -130,6 +130,14 @@ TEST_F(DevicePixelsTest, BevelsGroupBoxesAndTheGaugeHaveLinesOfOneWidthOnEverySi
     ExpectTwoLines(tools.Right, light, dark, Line, "tools, right");
     ExpectTwoLines(tools.Bottom, light, dark, Line, "tools, bottom");
 
+    // The preview: a raised bevel round a lowered one, both whole where the picture inside
+    // reaches the panel's edge (the picture fills the preview's height).
+    const TSides preview = Sides(shot, *Form->PnlPreview);
+    ExpectTwoLines(preview.Top, light, dark, Line, "preview, top");
+    ExpectTwoLines(preview.Bottom, dark, light, Line, "preview, bottom");
+    ExpectTwoLines(preview.Left, light, dark, Line, "preview, left");
+    ExpectTwoLines(preview.Right, dark, light, Line, "preview, right");
+
     // The group boxes: a shadow line with a highlight line inside it; right and bottom the
     // highlight is outside. The top line is met below the caption's half height, right of it.
     for (TGroupBox* box : {Form->GrBoxOptions, Form->GrBoxGameStatistic}) {

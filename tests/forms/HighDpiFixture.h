@@ -7,6 +7,7 @@
 #include "core/DeviceScale.h"
 #include "forms/NewGameFrm.h"
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
@@ -104,13 +105,20 @@ class HighDpiTest : public TMainFormTest {
 
     // The picture fitted to the board's device size, made here from the full picture: the sides
     // of the logical fit (the big area less the gaps and two pixels each side) scaled by the
-    // device cell (as the geometry gives it) over the logical cell, shrunk smoothly above 1.
+    // device cell (as the geometry gives it) over the logical cell, each cell shrunk smoothly on
+    // its own above 1.
     TFastDIB ExpectedBoardPicture() const {
         int w = 0, h = 0;
         FittedSize(Full.Width(), Full.Height(), 813 - 7 - 4, 613 - 5 - 4, w, h);
         const int cw = w / 8, ch = h / 6;
         const long dcw = Form->View().Device().CellWidth(),
                    dch = Form->View().Device().CellHeight();
+        if (Ratio == 1.0) {
+            // The board's own fitting.
+            TFastDIB picture;
+            ResamplePicture(Full, w, h, picture);
+            return picture;
+        }
         return CellwisePicture(Full, w, h, 8, 6, cw, ch,
                                int(std::lround(double(w) * double(dcw) / cw)),
                                int(std::lround(double(h) * double(dch) / ch)), int(dcw), int(dch),

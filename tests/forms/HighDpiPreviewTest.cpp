@@ -23,11 +23,28 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
         EXPECT_GT(at.x(), 0);
         const QImage shot = Shot(window);
         const QPoint corner = RasterCorner(control, Ratio);
+        // The panel's bevels stay whole, each line as wide as the ratio rounded: the picture
+        // shows within them (at a fractional ratio the control's edge lies on the inner bevel).
+        const auto& panel = static_cast<const TBevelPanel&>(*control.parentWidget());
+        const int bevels = panel.BevelWidth() * std::max(1, int(std::lround(Ratio)));
+        const QPoint panelCorner = RasterCorner(panel, Ratio);
+        const QPoint panelEnd =
+            RasterCorner(panel, Ratio) +
+            QPoint(int(std::lround((panel.mapTo(&window, QPoint()).x() + panel.width()) * Ratio)) -
+                       panelCorner.x(),
+                   int(std::lround((panel.mapTo(&window, QPoint()).y() + panel.height()) * Ratio)) -
+                       panelCorner.y());
+        const QRect inside = QRect(panelCorner, panelEnd - QPoint(1, 1))
+                                 .adjusted(bevels, bevels, -bevels, -bevels)
+                                 .translated(-corner);
+        const QRect shown =
+            QRect(at.x(), at.y(), preview.Width(), preview.Height()).intersected(inside);
+        EXPECT_LE(preview.Height() - shown.height(), 2);
         return WrongPixels(shot, corner,
-                           {at.x(), at.y(), at.x() + preview.Width(), at.y() + preview.Height()},
-                           &preview, 0, 0) +
-               WrongPixels(shot, corner, {at.x() - 1, at.y(), at.x(), at.y() + 1}, nullptr, 0, 0,
-                           background);
+                           {shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1},
+                           &preview, shown.left() - at.x(), shown.top() - at.y()) +
+               WrongPixels(shot, corner, {at.x() - 1, at.y() + 2, at.x(), at.y() + 3}, nullptr, 0,
+                           0, background);
     };
     // The main window's preview comes from the board's device picture above a ratio of 1, the
     // dialogs' from the picture at full size.
