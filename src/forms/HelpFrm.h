@@ -15,7 +15,7 @@ class THelpForm : public TModalForm {
     QPushButton* BtnClose;
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The instructions, one line of the text box each.

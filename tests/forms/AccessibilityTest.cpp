@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -386,6 +387,10 @@ TEST_F(AccessibilityTest, TheListNamesTheChosenPictureAndTheTrackBarsTheirValues
     TNewGameForm dialog;
     ShowActive(dialog);
     TListening listening;
+    // Qt tells assistive technology nothing while its platform has no reader listening (which
+    // a widget test cannot bring about on every platform).
+    if (!QAccessible::isActive())
+        GTEST_SKIP() << "no accessibility bridge active on this platform";
     dialog.LstBoxFiles->setCurrentRow(0);
     const QString first = dialog.LstBoxFiles->item(0)->text();
 

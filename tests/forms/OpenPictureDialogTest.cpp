@@ -4,6 +4,8 @@
 #include "FormsFixture.h"
 
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "writers/PictureWriters.h"
 
@@ -55,7 +57,7 @@ TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_TRUE(dialog.isSizeGripEnabled());
-    ASSERT_NE(dialog.PreviewLabel(), nullptr);
+    ASSERT_NE(dialog.PreviewPane(), nullptr);
 }
 
 // The names the dialog's file list shows in its current folder, once it has read the folder.
@@ -208,7 +210,7 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
                   details->viewport()->width());
     }
 
-    const QLabel* preview = dialog.PreviewLabel();
+    const QWidget* preview = dialog.PreviewPane();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect());
     EXPECT_TRUE(dialog.rect().contains(QRect(preview->mapTo(&dialog, QPoint()), preview->size())));
@@ -301,7 +303,7 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
     TRecordingDialogs dialogs;
     TCoreSettingsScope settings;
     settings.SetMaxDibPixels(100);
-    const QString refused = ErrorBoxText(QString::fromStdString(PictureSizeRefusal(180, 135)));
+    const QString refused = ErrorBoxText(QString::fromStdString(PictureSizeRefusal(178, 133)));
 
     std::unique_ptr<TOpenPictureDialog> dialog;
     ASSERT_NO_THROW(dialog = std::make_unique<TOpenPictureDialog>());
@@ -316,8 +318,8 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
     settings.SetMaxDibPixels(kMaxDibPixels);
     emit dialog->currentChanged(file);
     EXPECT_EQ(dialogs.Messages.size(), 2u);
-    // 40 x 40 pixels centred in 180 x 135.
-    const QImage pane = dialog->PreviewLabel()->pixmap().toImage();
+    // 40 x 40 pixels centred in the 178 x 133 inside the pane's frame.
+    const QImage pane = SurfaceImage(dialog->PreviewImage()->Surface());
     EXPECT_EQ(pane.pixel(75, 52), ToQColor(CellColour(0, 0)).rgb());
     EXPECT_EQ(pane.pixel(105, 82), ToQColor(CellColour(1, 1)).rgb());
 }

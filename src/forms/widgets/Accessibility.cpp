@@ -235,14 +235,14 @@ void ReportProgressChange(QWidget* gauge, int progress) {
 }
 
 void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after) {
-    if (!QAccessible::isActive())
-        return;
     // A panel out of the tree is heard through the control whose value it shows.
     if (auto* control = qobject_cast<QSlider*>(panel->property(kValueOf).value<QObject*>())) {
         QAccessibleValueChangeEvent event(control, control->value());
         QAccessible::updateAccessibility(&event);
         return;
     }
+    if (!QAccessible::isActive())
+        return;
     QAccessibleTextUpdateEvent event(panel, 0, before, after);
     QAccessible::updateAccessibility(&event);
 }
@@ -258,8 +258,10 @@ void LeaveOutOfTree(QWidget* w) {
 }
 
 void ReportCurrentItem(QAbstractItemView* view) {
+    // Told also while no reader is known to listen: it is asked for only as the focus or the
+    // current row changes.
     const QModelIndex current = view->currentIndex();
-    if (!QAccessible::isActive() || !current.isValid() || !view->hasFocus())
+    if (!current.isValid() || !view->hasFocus())
         return;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
     QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;

@@ -5,6 +5,8 @@
 #include "forms/Screen.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/ImageControl.h"
 #include "pictures/PictureList.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
@@ -127,7 +129,8 @@ const QStringList& TOpenPictureDialog::FilterTexts() {
 }
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
-    : QFileDialog(parent), FPreview(new QLabel(this)) {
+    : QFileDialog(parent), FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
+      FPreview(new TImageControl(FPane)) {
     // Qt's own dialog, so that the preview can stand beside the file list.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
@@ -143,13 +146,17 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
         for (int i = 0; i < types->count() && i < FilterTexts().size(); ++i)
             types->setItemText(i, FilterTexts()[i]);
 
-    FPreview->setFixedSize(kPaneSize);
-    FPreview->setFrameShape(QFrame::StyledPanel);
-    FPreview->setAlignment(Qt::AlignCenter);
-    FPreview->setAccessibleName(QStringLiteral("Предварительный просмотр"));
+    // The picture is drawn by the game's own image control inside the pane's frame, on the
+    // screen's device pixels, so that the frame stays whole at any ratio.
+    FPane->setFixedSize(kPaneSize);
+    const int frame = FPane->BevelWidth();
+    FPreview->setGeometry(frame, frame, kPaneSize.width() - 2 * frame,
+                          kPaneSize.height() - 2 * frame);
+    for (QWidget* pane : {static_cast<QWidget*>(FPane), static_cast<QWidget*>(FPreview)})
+        pane->setAccessibleName(QStringLiteral("Предварительный просмотр"));
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         auto* column = new QVBoxLayout;
-        column->addWidget(FPreview);
+        column->addWidget(FPane);
         column->addStretch(1);
         grid->addLayout(column, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     }
@@ -263,40 +270,31 @@ void TOpenPictureDialog::ClearFileName() {
 bool TOpenPictureDialog::event(QEvent* event) {
     const bool handled = QFileDialog::event(event);
     // On a screen of another ratio the preview is drawn again for it.
-    if (event->type() == QEvent::ScreenChangeInternal &&
-        DrawingRatio(FPreview->devicePixelRatio()) != FPreviewRatio)
+    if (event->type() == QEvent::ScreenChangeInternal && FPreview->ScreenRatio() != FPreviewRatio)
         ShowPreview(FPreviewPath);
     return handled;
 }
 
 void TOpenPictureDialog::ShowPreview(const QString& path) {
     FPreviewPath = path;
-    // The pane's device pixels, shown one to one.
-    FPreviewRatio = DrawingRatio(FPreview->devicePixelRatio());
+    // The control's device pixels, shown one to one.
+    const TDeviceArea area = FPreview->ShownArea();
+    FPreviewRatio = area.Ratio;
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
     // any handler; the pane keeps what it showed.
     Guarded(this, [&] {
-        const int width = DeviceLength(kPaneSize.width(), FPreviewRatio);
-        const int height = DeviceLength(kPaneSize.height(), FPreviewRatio);
-        FSurface.SetSize(width, height, 32);
-        FSurface.Fill(clBtnFace);
+        TFastDIB preview;
         const std::string file = path.toStdString();
         if (!path.isEmpty() && IsPictureFileName(file)) {
             try {
                 const TWaitCursor wait;
                 LoadPicture(file, FPicture);
-                FitPreview(FPicture,
-                           DeviceArea(kPaneSize.width(), kPaneSize.height(), FPreviewRatio),
-                           FPicture);
-                DrawCentred(FSurface, width, height, FPicture, clBtnFace);
+                FitPreview(FPicture, area, preview);
             } catch (const std::exception&) {
                 // A file that is no picture shows no preview; choosing it reports the error.
-                FSurface.Fill(clBtnFace);
+                preview = TFastDIB();
             }
         }
-        // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
-        QPixmap pixmap = QPixmap::fromImage(SurfaceImage(FSurface).copy());
-        pixmap.setDevicePixelRatio(FPreviewRatio);
-        FPreview->setPixmap(pixmap);
+        FPreview->ShowPreview(area, preview, clBtnFace);
     });
 }

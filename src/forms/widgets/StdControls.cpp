@@ -85,6 +85,11 @@ void TListBox::focusInEvent(QFocusEvent* event) {
     ReportCurrentItem(this);
 }
 
+void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListWidget::currentChanged(current, previous);
+    ReportCurrentItem(this);
+}
+
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
                                                                const QEvent* event) const {
     // A click of the player beside the rows leaves the selection as it is.

@@ -34,6 +34,7 @@ class TListBox : public QListWidget {
                                                          const QEvent* event) const override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };
 
 // Enter (either key) on a focused push or bitmap button presses it, as Space does; true when the
