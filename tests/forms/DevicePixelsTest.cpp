@@ -274,6 +274,9 @@ TEST_F(DevicePixelsTest, GlyphsAreDrawnAtTheScreensRatio) {
     for (size_t i = line + 1; i < grey.size() && grey[i] < 245; ++i)
         greys += grey[i] > darkest + 8;
     EXPECT_EQ(greys, 0) << "the line's inner edge is spread";
+    // The line is as wide as every other line of the window.
+    EXPECT_EQ(std::count_if(grey.begin(), grey.end(), [&](int g) { return g <= darkest + 8; }),
+              Line);
 }
 
 namespace {
