@@ -230,6 +230,44 @@ void BM_ScreenPicturesBilinear(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
 
+// The device picture at a ratio of 2 as the board makes it, each cell shrunk smoothly on its own
+// from its part of the picture (byCells), or the picture shrunk as a whole, as it was made before.
+void DevicePicture(benchmark::State& state, bool byCells) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    TBoard board;
+    TFastDIB dib, device;
+    TBoardView view(board, dib);
+    board.Build(8, 6);
+    view.SetRatio(2);
+    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+    view.SetGap(1);
+    LoadPicture(picture.JpegFile, dib);
+    TFastDIB full;
+    full.CopyFrom(dib);
+    view.LayoutBoard(false);
+    const TDeviceGeometry& d = view.Device();
+    const TCellCut cutX{8, int64_t(view.CellWidth()) * full.Width(), dib.Width()};
+    const TCellCut cutY{6, int64_t(view.CellHeight()) * full.Height(), dib.Height()};
+    for (auto _ : state) {
+        if (byCells)
+            ResampleByCells(full, cutX, cutY, d.PictureWidth(), d.PictureHeight(), d.CellWidth(),
+                            d.CellHeight(), device, TResampling::Smooth);
+        else
+            ResamplePicture(full, d.PictureWidth(), d.PictureHeight(), device, TResampling::Smooth);
+        benchmark::DoNotOptimize(device.Bits());
+    }
+}
+
+void BM_DevicePictureByCells(benchmark::State& state) {
+    DevicePicture(state, true);
+}
+BENCHMARK(BM_DevicePictureByCells)->Apply(PictureArgs);
+
+void BM_DevicePictureWhole(benchmark::State& state) {
+    DevicePicture(state, false);
+}
+BENCHMARK(BM_DevicePictureWhole)->Apply(PictureArgs);
+
 } // namespace
 
 void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule) {

@@ -1,5 +1,6 @@
 #include "forms/AboutFrm.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 
 #include <QLabel>
@@ -26,6 +27,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     Label2 = label(45, 13, QStringLiteral("Игра-мозаика:"));
     Label8 = label(69, 13, QStringLiteral("собирание картинки из квадратиков."));
     Label3 = label(101, 13, QString());
+    LeaveOutOfTree(Label3);
     Label7 = label(133, 13, QStringLiteral("Разработка: проект Quadrela"));
     Label5 = label(157, 13, QStringLiteral("Почта: quadrela@example.org"));
     Label4 = label(181, 13, QStringLiteral("Сайт: quadrela.example.org"));

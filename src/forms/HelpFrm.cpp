@@ -2,6 +2,8 @@
 
 #include "forms/widgets/Appearance.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -96,5 +98,27 @@ THelpForm::THelpForm(QWidget* parent) : TModalForm(parent, QStringLiteral("Сп�
         lines << QString::fromUtf8(line);
     Memo1->setPlainText(lines.join(u'\n'));
     Memo1->setAccessibleName(windowTitle());
+    // From the keyboard the text is read line by line with a cursor, as a reader follows it.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    BtnClose->installEventFilter(this);
     BtnClose->setFocus();
+}
+
+bool THelpForm::eventFilter(QObject* watched, QEvent* event) {
+    // Tab passes the text by; the keys that move through a text, pressed on the button, bring the
+    // focus into the text and move there, so that the text is reachable from the keyboard.
+    if (watched == BtnClose && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            Memo1->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(Memo1, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return TModalForm::eventFilter(watched, event);
 }

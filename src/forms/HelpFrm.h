@@ -13,6 +13,9 @@ class THelpForm : public TModalForm {
 
     QPlainTextEdit* Memo1;
     QPushButton* BtnClose;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The instructions, one line of the text box each.

@@ -172,9 +172,11 @@ void TMainForm::CreateControls() {
     Label1->setFont(PixelFont(QStringLiteral("Tahoma"), 11));
     // Labels size themselves to their text, where a stand-in font is wider.
     Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
+    // A reader spells an abbreviation letter by letter: it hears the caption in whole words.
+    Label1->setAccessibleName(QStringLiteral("Индикатор собранной картинки"));
     GgPercent = Place(new TGauge(GrBoxGameStatistic), 4, 39, 149, 18);
     GgPercent->setFont(PixelFont(QStringLiteral("Verdana"), 11));
-    GgPercent->setAccessibleName(Label1->text());
+    GgPercent->setAccessibleName(Label1->accessibleName());
     Label2 = Place(new QLabel(QStringLiteral("Время игры"), GrBoxGameStatistic), 6, 62, 68, 13);
     PnlGameTime =
         Place(new TBevelPanel(GrBoxGameStatistic, TBevel::Raised, TBevel::Lowered), 4, 78, 149, 25);
@@ -209,6 +211,7 @@ void TMainForm::CreateControls() {
     ChBoxShowIncrCells =
         Place(new QCheckBox(QStringLiteral("Показ. непр. ячейки"), GrBoxOptions), 8, 46, 145, 17);
     ChBoxShowIncrCells->setEnabled(false);
+    ChBoxShowIncrCells->setAccessibleName(QStringLiteral("Показывать неправильные ячейки"));
 
     TmrGameTime = new QTimer(this);
     TmrGameTime->setInterval(1000);
@@ -302,7 +305,9 @@ void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t 
     }
     SetCheckedInCode(ChBoxShowIncrCells, false, [this] { ChBoxShowIncrCellsClick(); });
     EnableMoveControls(true);
-    FStartTime = NowDateTime();
+    // Counted on the steady clock: a change of the system's time or of daylight-saving time
+    // leaves the play time as it is.
+    FStartTime = SteadyMilliseconds();
     // A timer that runs already keeps its rhythm.
     if (!TmrGameTime->isActive())
         TmrGameTime->start();
@@ -357,7 +362,8 @@ void TMainForm::BtnStepLeftClick() {
 }
 
 void TMainForm::TmrGameTimeTimer() {
-    PnlGameTime->SetCaption(QString::fromStdString(FormatPlayTime(NowDateTime() - FStartTime)));
+    const double days = double(SteadyMilliseconds() - FStartTime) / 86400000.0;
+    PnlGameTime->SetCaption(QString::fromStdString(FormatPlayTime(days)));
 }
 
 // --- Board on screen ---

@@ -112,8 +112,8 @@ class TMainForm : public QWidget {
     const TFastDIB& Surface() const { return FView.Surface(); }
     const TFastDIB& PreviewSurface() const;
     const TFastDIB& PictureDib() const { return FPictureDib; }
-    // Sets when the game started, so that tests can let time pass.
-    void SetStartTime(double startTime) { FStartTime = startTime; }
+    // Sets when the game started on the steady clock, so that tests can let time pass.
+    void SetStartTime(int64_t steadyMilliseconds) { FStartTime = steadyMilliseconds; }
 
   protected:
     bool event(QEvent* event) override;
@@ -149,7 +149,7 @@ class TMainForm : public QWidget {
     bool HasBoard() const;
 
     bool FInPlay = false;
-    double FStartTime = 0;
+    int64_t FStartTime = 0;
     std::string FPictureFile;
     TFastDIB FPreviewDib;
     TFastDIB FPictureDib;

@@ -4,6 +4,7 @@
 #include "forms/Dialogs.h"
 #include "forms/PictureReading.h"
 #include "forms/WaitCursor.h"
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/FocusCues.h"
@@ -110,8 +111,8 @@ void TNewGameForm::CreateControls() {
     LblMinPercent = MakeLabel(GrBoxSetPercent, QStringLiteral("0"), 16, 76);
     LblMaxPercent = MakeLabel(GrBoxSetPercent, QStringLiteral("70"), 146, 76);
     PnlPercent = MakeValuePanel(GrBoxSetPercent, 168, 48, 97, 25);
-    // A value panel reads as the label that titles it and its track bar.
-    PnlPercent->setAccessibleName(Label1->text());
+    // A track bar is heard with the value its panel shows.
+    ReadValueFrom(TrBarPercent, PnlPercent);
 
     GrBoxCellCount = Place(new TGroupBox(QStringLiteral("Настройка количества  ячеек"), this), 200,
                            120, 273, 185);
@@ -122,7 +123,7 @@ void TNewGameForm::CreateControls() {
     Label4 = MakeLabel(GrBoxCellCount, QStringLiteral("2"), 16, 76);
     Label5 = MakeLabel(GrBoxCellCount, QStringLiteral("10"), 199, 76);
     PnlColCount = MakeValuePanel(GrBoxCellCount, 224, 48, 41, 25);
-    PnlColCount->setAccessibleName(Label2->text());
+    ReadValueFrom(TrBarColCount, PnlColCount);
     Label3 = MakeCaption(GrBoxCellCount, QStringLiteral("Выберите количество ячеек по вертикали"),
                          16, 102, tahoma);
     TrBarRowCount = MakeTrackBar(GrBoxCellCount, 2, 10, 6, 1, 8, 120, 209);
@@ -130,7 +131,7 @@ void TNewGameForm::CreateControls() {
     Label6 = MakeLabel(GrBoxCellCount, QStringLiteral("2"), 16, 148);
     Label7 = MakeLabel(GrBoxCellCount, QStringLiteral("10"), 199, 148);
     PnlRowCount = MakeValuePanel(GrBoxCellCount, 224, 120, 41, 25);
-    PnlRowCount->setAccessibleName(Label3->text());
+    ReadValueFrom(TrBarRowCount, PnlRowCount);
 
     BtnNewGame =
         Place(new QPushButton(QStringLiteral("Начать новую игру"), this), 200, 344, 161, 25);

@@ -61,9 +61,29 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
     } else {
         // The most detailed copy at hand: a new picture is at full size, while one that an
         // earlier layout fitted already has fewer pixels than the device picture made from it.
-        const bool fromPicture = FNewPicture || FDevicePicture.IsEmpty();
-        ResamplePicture(fromPicture ? FPicture : FDevicePicture, device.PictureWidth(),
-                        device.PictureHeight(), FDevicePicture, FDeviceResampling);
+        // Each cell is made from its own part of the picture, so that a piece carries no fringe
+        // of the piece it stood beside in the picture.
+        const bool fromPicture = FNewPicture || FDevicePicture.IsEmpty() ||
+                                 FDevicePictureCells.ColCount != layout.ColCount ||
+                                 FDevicePictureCells.RowCount != layout.RowCount;
+        TCellCut cutX, cutY;
+        if (fromPicture) {
+            // The cells as the layout that fits this picture counts them: a new picture's own
+            // layout, or the last one, which fitted the picture to its size.
+            const TLogicalBoard& cells = FNewPicture || !FHasLayout ? layout : FLayout;
+            cutX = {cells.ColCount, int64_t(cells.CellWidth) * FPicture.Width(),
+                    cells.PictureWidth};
+            cutY = {cells.RowCount, int64_t(cells.CellHeight) * FPicture.Height(),
+                    cells.PictureHeight};
+        } else {
+            cutX = {FDevicePictureCells.ColCount, FDevicePictureCells.CellWidth, 1};
+            cutY = {FDevicePictureCells.RowCount, FDevicePictureCells.CellHeight, 1};
+        }
+        ResampleByCells(fromPicture ? FPicture : FDevicePicture, cutX, cutY, device.PictureWidth(),
+                        device.PictureHeight(), device.CellWidth(), device.CellHeight(),
+                        FDevicePicture, FDeviceResampling);
+        FDevicePictureCells = {layout.ColCount, layout.RowCount, device.CellWidth(),
+                               device.CellHeight()};
         // At this ratio the fitted picture only gives the layout its size: the cells are cut from
         // the device picture, and another ratio reads the file again. Its colours are left as
         // read.

@@ -141,6 +141,13 @@ class TBoardView {
     TLogicalBoard FLayout;
     TDeviceGeometry FDevice;
     TFastDIB FDevicePicture;
+    // The cells the device picture was cut into when it was made.
+    struct {
+        int ColCount = 0;
+        int RowCount = 0;
+        int CellWidth = 0;
+        int CellHeight = 0;
+    } FDevicePictureCells;
     TResampling FDeviceResampling = TResampling::Smooth;
     // The picture has not been laid out since it was read.
     bool FNewPicture = true;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <ctime>
 
-double NowDateTime() {
+namespace {
+
+double SystemNow() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
@@ -15,6 +17,38 @@ double NowDateTime() {
     constexpr double kUnixEpochDays = 25569.0;
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     return kUnixEpochDays + (double(t + local.tm_gmtoff) + double(ms) / 1000.0) / 86400.0;
+}
+
+class TSystemClocks : public TClocks {
+  public:
+    double Now() override { return SystemNow(); }
+    int64_t SteadyMilliseconds() override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+TClocks* CurrentClocks = nullptr;
+
+TClocks& Clocks() {
+    static TSystemClocks system;
+    return CurrentClocks ? *CurrentClocks : system;
+}
+
+} // namespace
+
+TClocks* SetProgramClocks(TClocks* clocks) {
+    TClocks* previous = CurrentClocks;
+    CurrentClocks = clocks;
+    return previous;
+}
+
+double NowDateTime() {
+    return Clocks().Now();
+}
+
+int64_t SteadyMilliseconds() {
+    return Clocks().SteadyMilliseconds();
 }
 
 std::string FormatPlayTime(double days) {

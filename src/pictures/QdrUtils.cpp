@@ -8,7 +8,9 @@
 #include "pictures/PictureList.h"
 #include "pictures/Resample.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,69 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, 
         // fewer pixels.
         ConvertToScreenColors(sized);
         dst.Swap(sized);
+    } catch (const std::bad_alloc&) {
+        throw EQdrError("Out of memory");
+    }
+}
+
+namespace {
+
+// A part of a side: [Start, End) in the source and [DstStart, DstEnd) in the result.
+struct TPart {
+    int Start, End, DstStart, DstEnd;
+};
+
+// The parts of one side: the cells, then the rest of each side beyond them.
+std::vector<TPart> CellParts(int srcLength, const TCellCut& cut, int dstLength, int cellLength) {
+    std::vector<TPart> parts;
+    auto srcEdge = [&](int64_t i) {
+        // Half a pixel rounds up; an edge never passes the side's end.
+        const int64_t edge = (2 * i * cut.Length + cut.Divisor) / (2 * cut.Divisor);
+        return int(std::min<int64_t>(edge, srcLength));
+    };
+    int dstStart = 0, srcStart = 0;
+    for (int i = 0; i <= cut.Count && dstStart < dstLength; ++i) {
+        const bool rest = i == cut.Count;
+        const int dstEnd = rest ? dstLength : std::min(dstLength, dstStart + cellLength);
+        int srcEnd = rest ? srcLength : srcEdge(i + 1);
+        if (dstEnd > dstStart) {
+            // A cell narrower than a source pixel is that pixel.
+            const int start = std::min(srcStart, srcLength - 1);
+            parts.push_back({start, std::max(srcEnd, start + 1), dstStart, dstEnd});
+        }
+        dstStart = dstEnd;
+        srcStart = srcEnd;
+    }
+    return parts;
+}
+
+} // namespace
+
+void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int width, int height,
+                     int cellWidth, int cellHeight, TFastDIB& dst, TResampling rule) {
+    if (srcX.Count <= 0 || srcY.Count <= 0 || srcX.Length <= 0 || srcY.Length <= 0 ||
+        srcX.Divisor <= 0 || srcY.Divisor <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
+        src.IsEmpty() || width <= 0 || height <= 0) {
+        ResamplePicture(src, width, height, dst, rule);
+        return;
+    }
+    try {
+        const std::vector<TPart> columns = CellParts(src.Width(), srcX, width, cellWidth);
+        const std::vector<TPart> rows = CellParts(src.Height(), srcY, height, cellHeight);
+        TFastDIB result;
+        result.SetSize(width, height, src.Bpp());
+        TFastDIB part, sized;
+        for (const TPart& row : rows)
+            for (const TPart& column : columns) {
+                part.SetSize(column.End - column.Start, row.End - row.Start, src.Bpp());
+                CopyRect(part, 0, 0, part.Width(), part.Height(), src, column.Start, row.Start);
+                part.SetPendingColors(src.PendingColors());
+                ResamplePicture(part, column.DstEnd - column.DstStart, row.DstEnd - row.DstStart,
+                                sized, rule);
+                CopyRect(result, column.DstStart, row.DstStart, sized.Width(), sized.Height(),
+                         sized, 0, 0);
+            }
+        dst.Swap(result);
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }

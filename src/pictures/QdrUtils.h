@@ -34,6 +34,25 @@ void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedW
 // place).
 void FitPicture(TFastDIB& dib, int maxWidth, int maxHeight);
 
+// How one side of a picture is cut into cells: Count cells of Length / Divisor pixels each from
+// the side's start (a fraction, for a picture larger than the one the cells were counted on); the
+// rest of the side after the last cell is one more part.
+struct TCellCut {
+    int Count = 0;
+    int64_t Length = 0;
+    int64_t Divisor = 1;
+};
+
+// dst := src brought to width x height part by part: each cell of src (srcX by srcY) becomes the
+// cell of cellWidth x cellHeight pixels in the same place of dst, made from its own pixels only,
+// so that no cell's edge takes colour from the cell beside it in the picture (which need not be
+// the one beside it on the board). Edges of src's cells are rounded to whole pixels; a cell of
+// less than one pixel reads the one pixel at its start. The rest beyond the last cell is made
+// from the rest of src the same way. src and dst may be one image.
+void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int width, int height,
+                     int cellWidth, int cellHeight, TFastDIB& dst,
+                     TResampling rule = TResampling::Bilinear);
+
 // dst := src resampled to width x height (a copy when the size is the same) by rule (the bilinear
 // one of FitPicture unless asked otherwise); src and dst may be one image. dst is unchanged after
 // an error. dst is in sRGB: a pending colour conversion of src is run on it.

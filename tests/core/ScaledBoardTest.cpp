@@ -4,7 +4,9 @@
 #include "core/DeviceScale.h"
 #include "game/BoardView.h"
 #include "pictures/QdrUtils.h"
+#include "support/CellPictures.h"
 #include "support/Cells.h"
+#include "support/CellwisePicture.h"
 #include "support/Rasters.h"
 
 #include <gtest/gtest.h>
@@ -248,18 +250,17 @@ struct TScaledBoard {
 
     // The picture fitted to the board's device size, made here from the full picture: the sides
     // of the logical fit scaled by the device cell (as the geometry gives it) over the logical
-    // cell, shrunk smoothly.
+    // cell, each cell shrunk smoothly on its own from its part of the picture (the logical cells
+    // scaled to the full picture, edges rounded to whole pixels).
     TFastDIB ExpectedDevicePicture(const TFastDIB& source) const {
         const int cols = Board.ColCount(), rows = Board.RowCount(), gap = View.Gap();
         const TLogicalBoard b =
             LayOutBoard(source.Width(), source.Height(), cols, rows, gap, 813, 613);
         const int w = b.PictureWidth, h = b.PictureHeight, cw = b.CellWidth, ch = b.CellHeight;
-        const long dcw = View.Device().CellWidth(), dch = View.Device().CellHeight();
-        TFastDIB expected;
-        ResamplePicture(source, int(std::lround(double(w) * double(dcw) / cw)),
-                        int(std::lround(double(h) * double(dch) / ch)), expected,
-                        TResampling::Smooth);
-        return expected;
+        const int dcw = View.Device().CellWidth(), dch = View.Device().CellHeight();
+        return CellwisePicture(
+            source, w, h, cols, rows, cw, ch, int(std::lround(double(w) * dcw / cw)),
+            int(std::lround(double(h) * dch / ch)), dcw, dch, TResampling::Smooth);
     }
 
     // Surface pixels of the device cell that differ from the region of picture at (sx, sy).
@@ -419,4 +420,60 @@ TEST(ScaledBoard, LayingOutAgainKeepsTheDetailAndTakesANewPicture) {
     EXPECT_EQ(f.Surface.Width(), 813);
     EXPECT_EQ(&f.View.DrawnPicture(), &f.Picture);
     f.ExpectCellsShow(f.Picture);
+}
+
+TEST(ScaledBoard, APieceTakesNoColourFromItsNeighboursInThePicture) {
+    struct TCase {
+        double Ratio;
+        int CellSide; // of the picture's cells: 302 is shrunk, 151 enlarged to the device board
+    };
+    // 4 x 4 square cells fill the board's height exactly (611 less 3 gaps and 4 pixels of frame
+    // leave 604 logical pixels, cells of 151), so that the game's cells are the picture's flat
+    // cells at every ratio.
+    const TCase cases[] = {{1.25, 302}, {1.5, 302}, {1.75, 302}, {2.0, 302},
+                           {1.25, 151}, {1.5, 151}, {1.75, 151}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Ratio) + " cells of " + std::to_string(c.CellSide));
+        TBoard board;
+        TFastDIB picture = CellPicture(4, 4, c.CellSide, c.CellSide);
+        TBoardView view{board, picture};
+        board.Build(4, 4);
+        view.SetRatio(c.Ratio);
+        view.SetArea(813, 611);
+        view.LayoutBoard(false);
+        ASSERT_EQ(view.CellWidth(), 151);
+        ASSERT_EQ(picture.Height(), 604);
+        // Every piece away from home, beside pieces it never stood beside in the picture.
+        for (int col = 0; col < 4; ++col)
+            TBoard::SwapCells(board.Piece(col, 0), board.Piece(3 - col, 3));
+        TBoard::SwapCells(board.Piece(0, 1), board.Piece(3, 2));
+        TBoard::SwapCells(board.Piece(1, 1), board.Piece(2, 2));
+        TBoard::SwapCells(board.Piece(2, 1), board.Piece(1, 2));
+        TBoard::SwapCells(board.Piece(3, 1), board.Piece(0, 2));
+        view.DrawBoard(false);
+        const TDeviceGeometry& d = view.Device();
+        int blended = 0;
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) {
+                const TPiece& piece = board.Piece(col, row);
+                const TRect cell = d.CellRect(piece.Cell(), true);
+                const TColor own = CellColour(piece.HomeCol, piece.HomeRow);
+                for (int y = cell.Top; y < cell.Bottom; ++y)
+                    for (int x = cell.Left; x < cell.Right; ++x)
+                        blended += view.Surface().Pixel(x, y) != own;
+            }
+        EXPECT_EQ(blended, 0);
+        // Between the cells only the gaps' white.
+        const TRect& b = d.BoardRect();
+        int other = 0;
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (int x = b.Left; x < b.Right; ++x) {
+                const TColor p = view.Surface().Pixel(x, y);
+                bool known = p == clWhite;
+                for (int i = 0; i < 16 && !known; ++i)
+                    known = p == CellColour(i / 4, i % 4);
+                other += !known;
+            }
+        EXPECT_EQ(other, 0);
+    }
 }

@@ -14,10 +14,15 @@
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
 #include "game/GameTime.h"
+#include "support/CellPictures.h"
+#include "support/SettingsScope.h"
+#include "writers/PictureWriters.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -48,12 +53,15 @@ bool InsideComposite(const QWidget* w, const QWidget* window) {
 // Controls that show a value name it by the label or caption that titles them.
 using TTitles = std::map<const QWidget*, QString>;
 
+std::map<QObject*, QAccessibleInterface*> Tree(QWidget& window);
+
 // Checks every widget of the window. Text on the control is its name; a tool button without text
 // is named by its hint; value controls by their title. Pictures and empty frames carry no text.
 void ExpectNamedControls(QWidget& window, const TTitles& titles) {
     int checked = 0;
+    const auto tree = Tree(window);
     for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->window() != &window || InsideComposite(w, &window))
+        if (w->window() != &window || InsideComposite(w, &window) || !tree.count(w))
             continue;
         SCOPED_TRACE(w->metaObject()->className() + std::string(" ") +
                      w->objectName().toStdString());
@@ -63,10 +71,10 @@ void ExpectNamedControls(QWidget& window, const TTitles& titles) {
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             expected = button->text().isEmpty() ? button->toolTip() : button->text();
             ASSERT_FALSE(expected.isEmpty()) << "a button with neither text nor hint";
+            ASSERT_FALSE(expected.contains(QStringLiteral(". "))) << "an abbreviation";
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             expected = label->text();
-            if (expected.isEmpty())
-                continue;
+            EXPECT_FALSE(expected.isEmpty()) << "an empty label in the tree";
         } else if (auto* box = qobject_cast<TGroupBox*>(w)) {
             expected = box->Caption();
         } else if (qobject_cast<TImageControl*>(w)) {
@@ -90,9 +98,13 @@ class AccessibilityTest : public TMainFormTest {};
 
 TEST_F(AccessibilityTest, MainWindowInBothLayouts) {
     std::unique_ptr<TMainForm> form = MakeForm();
+    // Abbreviated captions are heard in whole words.
+    const QString gauge = QStringLiteral("Индикатор собранной картинки");
     const TTitles titles = {
-        {form->GgPercent, form->Label1->text()},
+        {form->Label1, gauge},
+        {form->GgPercent, gauge},
         {form->PnlGameTime, form->Label2->text()},
+        {form->ChBoxShowIncrCells, QStringLiteral("Показывать неправильные ячейки")},
     };
     // The small arrow buttons of the compact layout read as the step buttons they stand for.
     const struct {
@@ -164,7 +176,7 @@ int TimesInTree(QWidget& window, const QString& name) {
 
 TEST_F(AccessibilityTest, TheMainWindowsTreeGivesRolesNamesAndValues) {
     std::unique_ptr<TMainForm> form = MakeForm();
-    form->SetStartTime(NowDateTime() - 65.2 / 86400.0);
+    form->SetStartTime(SteadyMilliseconds() - 65200);
     form->TmrGameTimeTimer();
     Arrange(*form, {{Cell(0, 0), Cell(1, 0)}, {Cell(2, 2), Cell(3, 3)}});
     form->UpdateProgress();
@@ -178,7 +190,7 @@ TEST_F(AccessibilityTest, TheMainWindowsTreeGivesRolesNamesAndValues) {
         {form->PnlMenu, QAccessible::Pane, QStringLiteral("Меню игры"), QString()},
         {form->PnlPreview, QAccessible::Pane, preview, QString()},
         {form->ImgPreview, QAccessible::Graphic, preview, QString()},
-        {form->GgPercent, QAccessible::ProgressBar, QStringLiteral("Индикатор собр. картинки"),
+        {form->GgPercent, QAccessible::ProgressBar, QStringLiteral("Индикатор собранной картинки"),
          QString::number(progress) + u'%'},
         {form->PnlGameTime, QAccessible::StaticText, QStringLiteral("Время игры"),
          QStringLiteral("0:01:05")},
@@ -212,10 +224,10 @@ TEST_F(AccessibilityTest, TheMainWindowsTreeGivesRolesNamesAndValues) {
     form->UpdateProgress();
     ASSERT_NE(form->GgPercent->Progress(), progress);
     EXPECT_EQ(gauge->currentValue().toInt(), form->GgPercent->Progress());
-    form->SetStartTime(NowDateTime() - 3725.2 / 86400.0);
+    form->SetStartTime(SteadyMilliseconds() - 3725200);
     form->TmrGameTimeTimer();
-    nodes = {{form->GgPercent, QAccessible::ProgressBar, QStringLiteral("Индикатор собр. картинки"),
-              form->GgPercent->Text()},
+    nodes = {{form->GgPercent, QAccessible::ProgressBar,
+              QStringLiteral("Индикатор собранной картинки"), form->GgPercent->Text()},
              {form->PnlGameTime, QAccessible::StaticText, QStringLiteral("Время игры"),
               QStringLiteral("1:02:05")}};
     ExpectTree(*form, nodes);
@@ -269,7 +281,7 @@ TEST_F(AccessibilityTest, TheGaugesValueAndThePlayTimeReachAScreenReaderAsTheyCh
     form->UpdateProgress();
     EXPECT_TRUE(heardOf(form->GgPercent, QAccessible::ValueChanged).empty());
 
-    form->SetStartTime(NowDateTime() - 65.2 / 86400.0);
+    form->SetStartTime(SteadyMilliseconds() - 65200);
     form->TmrGameTimeTimer();
     EXPECT_EQ(heardOf(form->PnlGameTime, QAccessible::TextUpdated),
               std::vector<QString>{QStringLiteral("0:01:05")});
@@ -278,34 +290,44 @@ TEST_F(AccessibilityTest, TheGaugesValueAndThePlayTimeReachAScreenReaderAsTheyCh
 TEST_F(AccessibilityTest, TheNewGameDialogsTreeGivesRolesNamesAndValues) {
     TNewGameForm dialog;
     const QString preview = QStringLiteral("Предварительный просмотр");
-    ExpectTree(dialog, {
-                           {&dialog, QAccessible::Dialog, QStringLiteral("Новая игра"), QString()},
-                           {dialog.ImgPreview, QAccessible::Graphic, preview, QString()},
-                           {dialog.PnlPercent, QAccessible::StaticText, dialog.Label1->text(),
-                            QStringLiteral("Собрано 30 %")},
-                           {dialog.PnlColCount, QAccessible::StaticText, dialog.Label2->text(),
-                            QStringLiteral("8")},
-                           {dialog.PnlRowCount, QAccessible::StaticText, dialog.Label3->text(),
-                            QStringLiteral("6")},
-                           {dialog.TrBarColCount, QAccessible::Slider, dialog.Label2->text(),
-                            QStringLiteral("8")},
-                       });
+    // Each track bar is heard with the value its panel shows; the panels themselves are not
+    // heard a second time.
+    ExpectTree(
+        dialog,
+        {
+            {&dialog, QAccessible::Dialog, QStringLiteral("Новая игра"), QString()},
+            {dialog.ImgPreview, QAccessible::Graphic, preview, QString()},
+            {dialog.TrBarPercent, QAccessible::Slider, dialog.Label1->text(),
+             QStringLiteral("Собрано 30 %")},
+            {dialog.TrBarColCount, QAccessible::Slider, dialog.Label2->text(), QStringLiteral("8")},
+            {dialog.TrBarRowCount, QAccessible::Slider, dialog.Label3->text(), QStringLiteral("6")},
+        });
+    const auto tree = Tree(dialog);
+    for (QWidget* panel : {dialog.PnlPercent, dialog.PnlColCount, dialog.PnlRowCount})
+        EXPECT_EQ(tree.count(panel), 0u) << panel->objectName().toStdString();
+    EXPECT_EQ(TimesInTree(dialog, dialog.Label1->text()), 2); // the label and its track bar
+
     dialog.TrBarColCount->triggerAction(QSlider::SliderSingleStepAdd);
-    ExpectTree(dialog, {{dialog.PnlColCount, QAccessible::StaticText, dialog.Label2->text(),
-                         QStringLiteral("9")}});
+    dialog.TrBarPercent->triggerAction(QSlider::SliderPageStepAdd);
+    ExpectTree(dialog, {{dialog.TrBarColCount, QAccessible::Slider, dialog.Label2->text(),
+                         QStringLiteral("9")},
+                        {dialog.TrBarPercent, QAccessible::Slider, dialog.Label1->text(),
+                         QStringLiteral("Собрано 32 %")}});
+    QAccessibleValueInterface* value =
+        QAccessible::queryAccessibleInterface(dialog.TrBarColCount)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 9);
+    EXPECT_EQ(value->minimumValue().toInt(), 2);
+    EXPECT_EQ(value->maximumValue().toInt(), 10);
 }
 
 TEST_F(AccessibilityTest, NewGameDialog) {
     TNewGameForm dialog;
-    // The value panels beside the track bars are titled by the same labels as the bars.
     const TTitles titles = {
         {dialog.LstBoxFiles, dialog.GrBoxSelImage->Caption()},
         {dialog.TrBarPercent, dialog.Label1->text()},
-        {dialog.PnlPercent, dialog.Label1->text()},
         {dialog.TrBarColCount, dialog.Label2->text()},
-        {dialog.PnlColCount, dialog.Label2->text()},
         {dialog.TrBarRowCount, dialog.Label3->text()},
-        {dialog.PnlRowCount, dialog.Label3->text()},
     };
     ExpectNamedControls(dialog, titles);
     EXPECT_EQ(AccessibleName(&dialog).toStdString(), dialog.windowTitle().toStdString());
@@ -319,6 +341,126 @@ TEST_F(AccessibilityTest, HelpAndAboutWindows) {
     TAboutForm about;
     ExpectNamedControls(about, {});
     EXPECT_EQ(AccessibleName(&about).toStdString(), about.windowTitle().toStdString());
+}
+
+TEST_F(AccessibilityTest, TheHelpAndAboutTreesReadTheirTexts) {
+    THelpForm help;
+    ExpectTree(help, {{&help, QAccessible::Dialog, QStringLiteral("Справка"), QString()},
+                      {help.BtnClose, QAccessible::Button, QStringLiteral("Закрыть"), QString()}});
+    // The help is a text a reader goes through line by line: read-only, all of it.
+    const auto helpTree = Tree(help);
+    ASSERT_EQ(helpTree.count(help.Memo1), 1u);
+    QAccessibleInterface* memo = helpTree.at(help.Memo1);
+    EXPECT_EQ(memo->text(QAccessible::Name), QStringLiteral("Справка"));
+    EXPECT_TRUE(memo->state().readOnly);
+    QAccessibleTextInterface* text = memo->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), help.Memo1->toPlainText());
+
+    // Every text of the about window is in its tree as a text; the empty label is not.
+    TAboutForm about;
+    const auto aboutTree = Tree(about);
+    int texts = 0;
+    for (QLabel* label : about.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        if (label->text().isEmpty()) {
+            EXPECT_EQ(aboutTree.count(label), 0u);
+            continue;
+        }
+        ASSERT_EQ(aboutTree.count(label), 1u);
+        EXPECT_EQ(aboutTree.at(label)->role(), QAccessible::StaticText);
+        EXPECT_EQ(aboutTree.at(label)->text(QAccessible::Name), label->text());
+        ++texts;
+    }
+    EXPECT_EQ(texts, 11);
+}
+
+TEST_F(AccessibilityTest, TheHelpTextIsReachedFromTheKeyboardWithoutTab) {
+    THelpForm help;
+    ShowActive(help);
+    ASSERT_TRUE(help.BtnClose->hasFocus());
+    QTest::keyClick(&help, Qt::Key_Tab);
+    EXPECT_TRUE(help.BtnClose->hasFocus()) << "Tab passes the text by";
+    QTest::keyClick(help.BtnClose, Qt::Key_Down);
+    ASSERT_TRUE(help.Memo1->hasFocus());
+    // The key moved on in the text: the cursor stands on its second line.
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 1);
+    QTest::keyClick(help.Memo1, Qt::Key_Down);
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(help.Memo1->isReadOnly());
+}
+
+// What the windows tell assistive technology as the player goes, while a reader listens.
+struct TAnnounced {
+    QAccessible::Event Type;
+    QObject* Object;
+    QString Child; // the name of the part of the control it is about
+};
+std::vector<TAnnounced> Announced;
+
+void RecordAnnouncement(QAccessibleEvent* event) {
+    QString child;
+    if (event->child() >= 0)
+        if (QAccessibleInterface* face = event->accessibleInterface())
+            child = face->text(QAccessible::Name);
+    Announced.push_back({event->type(), event->object(), child});
+}
+
+// The windows' own channel to assistive technology, listened to here: the offscreen platform
+// has no accessibility bridge, so Qt itself tells nothing.
+class TListening {
+  public:
+    TListening() {
+        Announced.clear();
+        SetAccessibilityListener([](QAccessibleEvent& event) { RecordAnnouncement(&event); });
+    }
+    ~TListening() { SetAccessibilityListener(nullptr); }
+    TListening(const TListening&) = delete;
+    TListening& operator=(const TListening&) = delete;
+};
+
+bool WasAnnounced(QAccessible::Event type, QObject* object, const QString& child = QString()) {
+    for (const TAnnounced& a : Announced)
+        if (a.Type == type && a.Object == object && a.Child == child)
+            return true;
+    return false;
+}
+
+TEST_F(AccessibilityTest, TheListNamesTheChosenPictureAndTheTrackBarsTheirValues) {
+    const std::string second = Dir.Write("second.bmp", EncodeBmp(CellPicture(2, 2, 10, 10)));
+    TCoreSettingsScope pictures;
+    pictures.SetPictures({Picture, second});
+    TNewGameForm dialog;
+    ShowActive(dialog);
+    TListening listening;
+    // The list may hold the focus already (the dialog opens on it): it takes it anew below.
+    dialog.TrBarPercent->setFocus(Qt::TabFocusReason);
+    dialog.LstBoxFiles->setCurrentRow(0);
+    const QString first = dialog.LstBoxFiles->item(0)->text();
+    Announced.clear();
+
+    // The list takes the focus: the reader hears the chosen picture, not only the list.
+    dialog.LstBoxFiles->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(dialog.LstBoxFiles->hasFocus());
+    EXPECT_TRUE(WasAnnounced(QAccessible::Focus, dialog.LstBoxFiles, first));
+    // The selection moves: the picture it moved to.
+    Announced.clear();
+    QTest::keyClick(dialog.LstBoxFiles, Qt::Key_Down);
+    ASSERT_EQ(dialog.LstBoxFiles->currentRow(), 1);
+    EXPECT_TRUE(
+        WasAnnounced(QAccessible::Focus, dialog.LstBoxFiles, dialog.LstBoxFiles->item(1)->text()));
+
+    // A track bar moved by a key tells its new value, which reads as its panel shows it.
+    Announced.clear();
+    dialog.TrBarPercent->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog.TrBarPercent, Qt::Key_Right);
+    EXPECT_TRUE(WasAnnounced(QAccessible::ValueChanged, dialog.TrBarPercent));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.TrBarPercent)
+                  ->text(QAccessible::Value)
+                  .toStdString(),
+              "Собрано 31 %");
+    for (const TAnnounced& a : Announced)
+        EXPECT_NE(a.Object, dialog.PnlPercent) << "the panel is heard through its track bar";
 }
 
 } // namespace

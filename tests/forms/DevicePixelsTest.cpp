@@ -130,6 +130,14 @@ TEST_F(DevicePixelsTest, BevelsGroupBoxesAndTheGaugeHaveLinesOfOneWidthOnEverySi
     ExpectTwoLines(tools.Right, light, dark, Line, "tools, right");
     ExpectTwoLines(tools.Bottom, light, dark, Line, "tools, bottom");
 
+    // The preview: a raised bevel round a lowered one, both whole where the picture inside
+    // reaches the panel's edge (the picture fills the preview's height).
+    const TSides preview = Sides(shot, *Form->PnlPreview);
+    ExpectTwoLines(preview.Top, light, dark, Line, "preview, top");
+    ExpectTwoLines(preview.Bottom, dark, light, Line, "preview, bottom");
+    ExpectTwoLines(preview.Left, light, dark, Line, "preview, left");
+    ExpectTwoLines(preview.Right, dark, light, Line, "preview, right");
+
     // The group boxes: a shadow line with a highlight line inside it; right and bottom the
     // highlight is outside. The top line is met below the caption's half height, right of it.
     for (TGroupBox* box : {Form->GrBoxOptions, Form->GrBoxGameStatistic}) {
@@ -242,8 +250,7 @@ TEST_F(DevicePixelsTest, GlyphsAreDrawnAtTheScreensRatio) {
         EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), Ratio);
     }
     // The big window's frame on the screen: across its left edge the step from the button's
-    // face to the dark line is taken in one device pixel at whole ratios, and never spread over
-    // more than two.
+    // face to the dark line is taken in one device pixel at every ratio.
     const QImage shot = ScreenImage(*Form);
     const QRect button = DeviceRect(*Form->SBtnBigWnd, Ratio);
     const int y = button.center().y();
@@ -258,10 +265,18 @@ TEST_F(DevicePixelsTest, GlyphsAreDrawnAtTheScreensRatio) {
         steepest = std::max(steepest, grey[i - 1] - grey[i]);
         spread += grey[i] < face - 8 && grey[i] > darkest + 8 && grey[i] < grey[i - 1];
     }
-    if (std::floor(Ratio) == Ratio) {
-        EXPECT_GE(double(steepest) / (face - darkest), 0.9);
-    }
-    EXPECT_LE(spread, 1);
+    EXPECT_GE(double(steepest) / (face - darkest), 0.9);
+    EXPECT_EQ(spread, 0);
+    // And from the dark line to the window's white inside, again in one device pixel: the line
+    // is whole device pixels wide.
+    const size_t line = size_t(std::min_element(grey.begin(), grey.end()) - grey.begin());
+    int greys = 0;
+    for (size_t i = line + 1; i < grey.size() && grey[i] < 245; ++i)
+        greys += grey[i] > darkest + 8;
+    EXPECT_EQ(greys, 0) << "the line's inner edge is spread";
+    // The line is as wide as every other line of the window.
+    EXPECT_EQ(std::count_if(grey.begin(), grey.end(), [&](int g) { return g <= darkest + 8; }),
+              Line);
 }
 
 namespace {

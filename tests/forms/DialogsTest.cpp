@@ -2,6 +2,10 @@
 
 #include "FormsFixture.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <stdexcept>
@@ -45,6 +49,41 @@ TEST(Guarded, AnEscapingErrorIsShownOnceAndTheProgramGoesOn) {
     Guarded(&parent, [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_EQ(dialogs.Messages.size(), 1u);
+}
+
+TEST(ErrorBox, StandsCentredOverTheWindowItBelongsToOrElseTheMainWindow) {
+    struct TCase {
+        const char* Name;
+        bool DialogShown;
+        bool OverDialog;
+    };
+    // A dialog that raises an error while it is being made is not on screen yet.
+    const TCase cases[] = {{"dialog not shown yet", false, false}, {"dialog shown", true, true}};
+    QWidget main;
+    main.setObjectName(QStringLiteral("MainForm"));
+    main.setGeometry(420, 260, 700, 500);
+    main.show();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDialog dialog(&main);
+        dialog.resize(300, 200);
+        if (c.DialogShown) {
+            dialog.move(40, 30);
+            dialog.show();
+        }
+        QPoint boxCentre;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxCentre = box->geometry().center();
+                box->done(0);
+            }
+        });
+        ShowErrorBox(&dialog, std::runtime_error("Cannot open file"));
+        const QWidget& owner = c.OverDialog ? static_cast<QWidget&>(dialog) : main;
+        const QPoint centre = owner.geometry().center();
+        EXPECT_LE((boxCentre - centre).manhattanLength(), 2)
+            << boxCentre.x() << "," << boxCentre.y() << " over " << centre.x() << "," << centre.y();
+    }
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kCols = 8;
@@ -141,7 +143,7 @@ TEST_F(GameFlowTest, ThePictureCompletesByADropOrByAStep) {
         ASSERT_EQ(form->ChBoxShowCells->isChecked(), c.CellsShown);
         // An hour of play that no tick has written yet: the completion leaves the time as the
         // last tick wrote it.
-        form->SetStartTime(NowDateTime() - 3600 * kSecond);
+        form->SetStartTime(SteadyMilliseconds() - 3600 * 1000);
         const QString playTime = form->PnlGameTime->Caption();
         // A pixel beside the board that only a new layout paints over.
         const_cast<TFastDIB&>(form->Surface()).SetPixel(1, 1, clRed);
@@ -274,7 +276,7 @@ TEST_F(GameFlowTest, ANewGameIsLaidOutWithGapsAndWithoutMarks) {
         }
         const size_t messages = Dialogs.Messages.size();
         // The panel shows an hour, which the new game sets back to nothing at once.
-        form->SetStartTime(NowDateTime() - 3600.2 * kSecond);
+        form->SetStartTime(SteadyMilliseconds() - 3600200);
         form->TmrGameTimeTimer();
         ASSERT_EQ(form->PnlGameTime->Caption(), QStringLiteral("1:00:00"));
 
@@ -318,16 +320,51 @@ TEST_F(GameFlowTest, ThePlayTimeShowsHoursOfTheDayMinutesAndSeconds) {
     auto form = MakeForm();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Shown);
-        form->SetStartTime(NowDateTime() - c.SecondsAgo * kSecond);
+        form->SetStartTime(SteadyMilliseconds() - std::llround(c.SecondsAgo * 1000));
         form->TmrGameTimeTimer();
         EXPECT_EQ(form->PnlGameTime->Caption(), QString::fromLatin1(c.Shown));
+    }
+}
+
+// Clocks a test sets by hand: the system's date and time and the steady clock, each moved on its
+// own.
+class TManualClocks : public TClocks {
+  public:
+    double Now() override { return Days; }
+    int64_t SteadyMilliseconds() override { return Milliseconds; }
+    double Days = 46000.5;
+    int64_t Milliseconds = 123456789;
+};
+
+TEST_F(GameFlowTest, ThePlayTimeIsNotMovedByAChangeOfTheSystemsTime) {
+    struct TCase {
+        const char* Name;
+        double ClockMovedDays;
+    };
+    // Daylight-saving time ending and starting, the clock set by hand a day back, and no change.
+    const TCase cases[] = {{"an hour back", -3600 * kSecond},
+                           {"an hour on", 3600 * kSecond},
+                           {"a day back", -1.0},
+                           {"unchanged", 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TManualClocks clocks;
+        TClocks* previous = SetProgramClocks(&clocks);
+        auto form = MakeForm();
+        ASSERT_TRUE(form->InPlay());
+        // A minute and five seconds of play, during which the system's time was changed.
+        clocks.Days += 65 * kSecond + c.ClockMovedDays;
+        clocks.Milliseconds += 65 * 1000 + 400;
+        form->TmrGameTimeTimer();
+        EXPECT_EQ(form->PnlGameTime->Caption(), QStringLiteral("0:01:05"));
+        SetProgramClocks(previous);
     }
 }
 
 TEST_F(GameFlowTest, TheTimerWritesThePlayTimeEverySecond) {
     auto form = MakeForm();
     EXPECT_EQ(form->TmrGameTime->interval(), 1000);
-    form->SetStartTime(NowDateTime() - 7200.2 * kSecond);
+    form->SetStartTime(SteadyMilliseconds() - 7200200);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return form->PnlGameTime->Caption().startsWith(QStringLiteral("2:00:0")); }, 3000))
         << form->PnlGameTime->Caption().toStdString();

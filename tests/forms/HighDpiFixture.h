@@ -7,11 +7,13 @@
 #include "core/DeviceScale.h"
 #include "forms/NewGameFrm.h"
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/QdrUtils.h"
 #include "support/Cells.h"
+#include "support/CellwisePicture.h"
 #include "support/Rasters.h"
 #include "writers/PictureWriters.h"
 
@@ -103,18 +105,24 @@ class HighDpiTest : public TMainFormTest {
 
     // The picture fitted to the board's device size, made here from the full picture: the sides
     // of the logical fit (the big area less the gaps and two pixels each side) scaled by the
-    // device cell (as the geometry gives it) over the logical cell, shrunk smoothly above 1.
+    // device cell (as the geometry gives it) over the logical cell, each cell shrunk smoothly on
+    // its own above 1.
     TFastDIB ExpectedBoardPicture() const {
         int w = 0, h = 0;
         FittedSize(Full.Width(), Full.Height(), 813 - 7 - 4, 613 - 5 - 4, w, h);
         const int cw = w / 8, ch = h / 6;
         const long dcw = Form->View().Device().CellWidth(),
                    dch = Form->View().Device().CellHeight();
-        TFastDIB picture;
-        ResamplePicture(Full, int(std::lround(double(w) * double(dcw) / cw)),
-                        int(std::lround(double(h) * double(dch) / ch)), picture,
-                        Ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
-        return picture;
+        if (Ratio == 1.0) {
+            // The board's own fitting.
+            TFastDIB picture;
+            ResamplePicture(Full, w, h, picture);
+            return picture;
+        }
+        return CellwisePicture(Full, w, h, 8, 6, cw, ch,
+                               int(std::lround(double(w) * double(dcw) / cw)),
+                               int(std::lround(double(h) * double(dch) / ch)), int(dcw), int(dch),
+                               Ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
     }
 
     // Device pixels of the board's cells that differ from what they should show: each piece its

@@ -12,22 +12,40 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
     // A preview of 148 x 111 logical pixels: the picture centred on the background in the
     // device pixels that show the control where it lies in its window.
     auto wrongPreviewPixels = [&](QWidget& window, const TImageControl& control, TColor background,
-                                  const TFastDIB* source) {
+                                  const TFastDIB* source, QSize size = QSize(148, 111)) {
         const QPoint place = control.mapTo(&window, QPoint(0, 0));
-        const TFastDIB preview = ExpectedPreview(Full, 148, 111, Ratio, place, source);
+        const TFastDIB preview =
+            ExpectedPreview(Full, size.width(), size.height(), Ratio, place, source);
         const int shownW =
-            int(std::lround((place.x() + 148) * Ratio) - std::lround(place.x() * Ratio));
+            int(std::lround((place.x() + size.width()) * Ratio) - std::lround(place.x() * Ratio));
         const int shownH =
-            int(std::lround((place.y() + 111) * Ratio) - std::lround(place.y() * Ratio));
+            int(std::lround((place.y() + size.height()) * Ratio) - std::lround(place.y() * Ratio));
         const QPoint at{(shownW - preview.Width()) / 2, (shownH - preview.Height()) / 2};
         EXPECT_GT(at.x(), 0);
         const QImage shot = Shot(window);
         const QPoint corner = RasterCorner(control, Ratio);
+        // The panel's bevels stay whole, each line as wide as the ratio rounded: the picture
+        // shows within them (at a fractional ratio the control's edge lies on the inner bevel).
+        const auto& panel = static_cast<const TBevelPanel&>(*control.parentWidget());
+        const int bevels = panel.BevelWidth() * std::max(1, int(std::lround(Ratio)));
+        const QPoint panelCorner = RasterCorner(panel, Ratio);
+        const QPoint panelEnd =
+            RasterCorner(panel, Ratio) +
+            QPoint(int(std::lround((panel.mapTo(&window, QPoint()).x() + panel.width()) * Ratio)) -
+                       panelCorner.x(),
+                   int(std::lround((panel.mapTo(&window, QPoint()).y() + panel.height()) * Ratio)) -
+                       panelCorner.y());
+        const QRect inside = QRect(panelCorner, panelEnd - QPoint(1, 1))
+                                 .adjusted(bevels, bevels, -bevels, -bevels)
+                                 .translated(-corner);
+        const QRect shown =
+            QRect(at.x(), at.y(), preview.Width(), preview.Height()).intersected(inside);
+        EXPECT_LE(preview.Height() - shown.height(), 2);
         return WrongPixels(shot, corner,
-                           {at.x(), at.y(), at.x() + preview.Width(), at.y() + preview.Height()},
-                           &preview, 0, 0) +
-               WrongPixels(shot, corner, {at.x() - 1, at.y(), at.x(), at.y() + 1}, nullptr, 0, 0,
-                           background);
+                           {shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1},
+                           &preview, shown.left() - at.x(), shown.top() - at.y()) +
+               WrongPixels(shot, corner, {at.x() - 1, at.y() + 2, at.x(), at.y() + 3}, nullptr, 0,
+                           0, background);
     };
     // The main window's preview comes from the board's device picture above a ratio of 1, the
     // dialogs' from the picture at full size.
@@ -52,39 +70,40 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
     Form->BtnNGameFrmClick();
     EXPECT_TRUE(shown);
 
-    // The open-picture dialog's pane: 180 x 135 logical, shown one pixel to one device pixel
-    // wherever the pane centres it.
+    // The open-picture dialog's pane: 180 x 135 logical with a sunken frame of one line, the
+    // picture fitted to the 178 x 133 inside it and centred there on the device pixels that show
+    // it, the frame whole on every side.
     TOpenPictureDialog dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     emit dialog.currentChanged(QString::fromStdString(File));
-    const TFastDIB pane = ExpectedPreview(Full, 180, 135, Ratio);
+    const TImageControl& image = *dialog.PreviewImage();
+    EXPECT_EQ(image.size(), QSize(178, 133));
+    EXPECT_EQ(wrongPreviewPixels(dialog, image, clBtnFace, nullptr, QSize(178, 133)), 0);
     const QImage shot = Shot(dialog);
-    // The pane's frame covers the picture's edges; within it every pixel counts.
-    const QLabel& label = *dialog.PreviewLabel();
-    const QRect inside =
-        QRectF(
-            QRectF(label.contentsRect().translated(label.mapTo(&dialog, QPoint(0, 0)))).topLeft() *
-                Ratio,
-            QSizeF(label.contentsRect().size()) * Ratio)
-            .toAlignedRect()
-            .adjusted(1, 1, -1, -1);
-    const QPoint centred{inside.center().x() - pane.Width() / 2,
-                         inside.center().y() - pane.Height() / 2};
-    int best = -1;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx) {
-            int wrong = 0;
-            for (int y = 0; y < pane.Height(); ++y)
-                for (int x = 0; x < pane.Width(); ++x) {
-                    const QPoint p = centred + QPoint(dx + x, dy + y);
-                    if (inside.contains(p))
-                        wrong += ToColor(shot.pixel(p)) != pane.Pixel(x, y);
-                }
-            if (best < 0 || wrong < best)
-                best = wrong;
-        }
-    EXPECT_EQ(best, 0);
+    const TBevelPanel& pane = *dialog.PreviewPane();
+    const QPoint corner = RasterCorner(pane, Ratio);
+    const QPoint far =
+        RasterCorner(pane, Ratio) +
+        QPoint(int(std::lround((pane.mapTo(&dialog, QPoint()).x() + 180) * Ratio)) - corner.x(),
+               int(std::lround((pane.mapTo(&dialog, QPoint()).y() + 135) * Ratio)) - corner.y()) -
+        QPoint(1, 1);
+    const int line = std::max(1, int(std::lround(Ratio)));
+    const QPoint middle = (corner + far) / 2;
+    // Across each side: the frame's line, exactly line device pixels of its colour.
+    const struct {
+        const char* Side;
+        QPoint From, Step;
+        TColor Colour;
+    } sides[] = {{"left", {corner.x(), middle.y()}, {1, 0}, clBtnShadow},
+                 {"top", {middle.x(), corner.y()}, {0, 1}, clBtnShadow},
+                 {"right", {far.x(), middle.y()}, {-1, 0}, clBtnHighlight},
+                 {"bottom", {middle.x(), far.y()}, {0, -1}, clBtnHighlight}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.Side);
+        for (int i = 0; i < line + 1; ++i)
+            EXPECT_EQ(ToColor(shot.pixel(side.From + i * side.Step)) == side.Colour, i < line) << i;
+    }
 }
 
 // A 16:9 picture on 8 x 6: cells of 100 x 75, so the step between rows (76) is not the step

@@ -180,6 +180,40 @@ TEST_F(NewGameDialogTest, EveryControlWithTheFocusShowsItOnceTheKeyboardIsUsed) 
     }
 }
 
+TEST_F(NewGameDialogTest, TheListsFocusFrameLeavesTheRowsTextWhole) {
+    const auto form = Open(kSmall);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+    PressOn(form->LstBoxFiles, Qt::Key_Down);
+    QListWidget* list = form->LstBoxFiles;
+    // Underscores stand on the text's lowest line.
+    list->currentItem()->setText(QStringLiteral("Landscape_5 gjpqy_"));
+    const QRect row = list->visualRect(list->currentIndex());
+    ASSERT_EQ(row.height(), 13);
+    form->BtnCancel->setFocus(Qt::OtherFocusReason);
+    const QImage without = list->viewport()->grab().toImage();
+    list->setFocus(Qt::OtherFocusReason);
+    const QImage with = list->viewport()->grab().toImage();
+    // The text's ink: pixels of the row that stand out from the selection's colour.
+    const QRgb face = without.pixel(row.right() - 1, row.center().y());
+    int inkTop = -1, inkBottom = -1, framed = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QRgb p = without.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(face)) + std::abs(qGreen(p) - qGreen(face)) +
+                    std::abs(qBlue(p) - qBlue(face)) >=
+                120) {
+                inkTop = inkTop < 0 ? y : inkTop;
+                inkBottom = y;
+            }
+            framed += with.pixel(x, y) != p;
+        }
+    ASSERT_GT(framed, 0) << "no focus frame";
+    ASSERT_GE(inkTop, row.top());
+    // The frame runs on the row's outer lines; the text, underscores too, stays within them.
+    EXPECT_GT(inkTop, row.top());
+    EXPECT_LT(inkBottom, row.bottom());
+}
+
 TEST_F(NewGameDialogTest, AfterAPictureIsAddedByATypedPathTheListHasTheFocusAndShowsIt) {
     const std::string added = Dir.Write("e.bmp", EncodeBmp(CellPicture(4, 3, 20, 20)));
     const auto form = Open(kSmall);

@@ -4,6 +4,8 @@
 #include "FormsFixture.h"
 
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "writers/PictureWriters.h"
 
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
@@ -54,7 +57,7 @@ TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_TRUE(dialog.isSizeGripEnabled());
-    ASSERT_NE(dialog.PreviewLabel(), nullptr);
+    ASSERT_NE(dialog.PreviewPane(), nullptr);
 }
 
 // The names the dialog's file list shows in its current folder, once it has read the folder.
@@ -207,10 +210,61 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
                   details->viewport()->width());
     }
 
-    const QLabel* preview = dialog.PreviewLabel();
+    const QWidget* preview = dialog.PreviewPane();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect());
     EXPECT_TRUE(dialog.rect().contains(QRect(preview->mapTo(&dialog, QPoint()), preview->size())));
+}
+
+TEST(NewGameOpenPictureDialog, ShowsSizesAndDatesInRussian) {
+    struct TCase {
+        const char* Name;
+        size_t Bytes;
+        const char* Size;
+    };
+    const TCase cases[] = {{"Ночной город.dib", 54, "54 байт"},
+                           {"Витраж.bmp", 4608, "4,50 КБ"},
+                           {"Закат над озером.jpg", 921000, "899,41 КБ"},
+                           {"Коралловый риф.bmp", 3240054, "3,09 МБ"}};
+    TTempDir dir;
+    for (const TCase& c : cases)
+        dir.Write(c.Name, std::string(c.Bytes, 'x'));
+    TOpenPictureDialog dialog;
+    dialog.setDirectory(QString::fromStdString(dir.Path()));
+    dialog.show();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    const QAbstractItemModel* model = details->model();
+    const int count = int(std::size(cases));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == count; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < count; ++row)
+                if (model->index(row, 3, details->rootIndex()).data().toString().isEmpty())
+                    return false;
+            return true;
+        },
+        5000));
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QModelIndexList found =
+            model->match(model->index(0, 0, details->rootIndex()), Qt::DisplayRole,
+                         QString::fromUtf8(c.Name), 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const int row = found[0].row();
+        const QFileInfo file(QDir(QString::fromStdString(dir.Path())), QString::fromUtf8(c.Name));
+        const QString size = model->index(row, 1, details->rootIndex()).data().toString();
+        const QString date = model->index(row, 3, details->rootIndex()).data().toString();
+        EXPECT_EQ(size.toStdString(), c.Size);
+        // "17.12.2026 17:33", not "17 Dec 2026 17:33".
+        EXPECT_EQ(date.toStdString(),
+                  russian.toString(file.lastModified(), QLocale::ShortFormat).toStdString());
+        for (QChar ch : date)
+            EXPECT_FALSE((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'))
+                << date.toStdString();
+    }
 }
 
 // On a small screen the dialog keeps within it.
@@ -249,7 +303,7 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
     TRecordingDialogs dialogs;
     TCoreSettingsScope settings;
     settings.SetMaxDibPixels(100);
-    const QString refused = ErrorBoxText(QString::fromStdString(PictureSizeRefusal(180, 135)));
+    const QString refused = ErrorBoxText(QString::fromStdString(PictureSizeRefusal(178, 133)));
 
     std::unique_ptr<TOpenPictureDialog> dialog;
     ASSERT_NO_THROW(dialog = std::make_unique<TOpenPictureDialog>());
@@ -264,8 +318,8 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
     settings.SetMaxDibPixels(kMaxDibPixels);
     emit dialog->currentChanged(file);
     EXPECT_EQ(dialogs.Messages.size(), 2u);
-    // 40 x 40 pixels centred in 180 x 135.
-    const QImage pane = dialog->PreviewLabel()->pixmap().toImage();
+    // 40 x 40 pixels centred in the 178 x 133 inside the pane's frame.
+    const QImage pane = SurfaceImage(dialog->PreviewImage()->Surface());
     EXPECT_EQ(pane.pixel(75, 52), ToQColor(CellColour(0, 0)).rgb());
     EXPECT_EQ(pane.pixel(105, 82), ToQColor(CellColour(1, 1)).rgb());
 }

@@ -6,6 +6,8 @@
 #include "MainFormFixture.h"
 
 #include "forms/NewGameFrm.h"
+#include "forms/widgets/Appearance.h"
+#include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
@@ -181,7 +183,7 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
         SCOPED_TRACE("open-picture dialog's pane");
         TOpenPictureDialog dialog;
         emit dialog.currentChanged(QString::fromStdString(Photo));
-        const QImage pane = dialog.PreviewLabel()->pixmap().toImage();
+        const QImage pane = SurfaceImage(dialog.PreviewImage()->Surface());
         ExpectPreviewUpright(
             [&](double fx, double fy) {
                 return ToColor(pane.pixel(int(fx * pane.width()), int(fy * pane.height())));

@@ -4,11 +4,23 @@
 #include "forms/widgets/Gauge.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QButtonGroup>
+#include <QPointer>
+#include <QSlider>
 #include <QToolButton>
 
 namespace {
+
+// Properties that tie a value control to the panel that shows its value.
+constexpr char kValuePanel[] = "qdrValuePanel";
+constexpr char kValueOf[] = "qdrValueOf";
+constexpr char kOutOfTree[] = "qdrOutOfTree";
+
+TBevelPanel* ValuePanel(const QWidget* control) {
+    return qobject_cast<TBevelPanel*>(control->property(kValuePanel).value<QObject*>());
+}
 
 // Children in the tree: the shown ones. A hidden group (the step buttons of the other layout)
 // would read as a second set of the same controls.
@@ -31,7 +43,8 @@ class TContainerAccessible : public QAccessibleWidget {
     QList<QWidget*> Shown() const {
         QList<QWidget*> shown;
         for (QObject* o : widget()->children())
-            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !w->isHidden())
+            if (auto* w = qobject_cast<QWidget*>(o);
+                w && !w->isWindow() && !w->isHidden() && !w->property(kOutOfTree).toBool())
                 shown.append(w);
         return shown;
     }
@@ -146,6 +159,39 @@ class TToolButtonAccessible : public QAccessibleWidget {
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
+// A track bar: a slider whose value reads as the panel beside it shows it, when it has one.
+class TTrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit TTrackBarAccessible(QSlider* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            const TBevelPanel* panel = ValuePanel(widget());
+            return panel ? panel->Caption() : QString::number(Bar()->value());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return Bar()->value(); }
+    void setCurrentValue(const QVariant& value) override { Bar()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return Bar()->maximum(); }
+    QVariant minimumValue() const override { return Bar()->minimum(); }
+    QVariant minimumStepSize() const override { return Bar()->singleStep(); }
+
+  private:
+    QSlider* Bar() const { return static_cast<QSlider*>(widget()); }
+};
+
+// A dialog whose tree leaves out what shows nothing.
+class TDialogAccessible : public TContainerAccessible {
+  public:
+    explicit TDialogAccessible(QWidget* w) : TContainerAccessible(w, QAccessible::Dialog) {}
+};
+
 QAccessibleInterface* GameAccessible(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -156,6 +202,10 @@ QAccessibleInterface* GameAccessible(const QString& className, QObject* object) 
         return new TPanelAccessible(static_cast<TBevelPanel*>(w));
     if (className == QLatin1String("TImageControl"))
         return new QAccessibleWidget(w, QAccessible::Graphic);
+    if (className == QLatin1String("TTrackBar"))
+        return new TTrackBarAccessible(static_cast<QSlider*>(w));
+    if (className == QLatin1String("TModalForm"))
+        return new TDialogAccessible(w);
     if (className == QLatin1String("TGroupBox"))
         return new TContainerAccessible(w, QAccessible::Grouping);
     // Tool buttons with a menu keep Qt's own interface, which offers it.
@@ -205,6 +255,12 @@ void ReportProgressChange(QWidget* gauge, int progress) {
 void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after) {
     if (!Heard())
         return;
+    // A panel out of the tree is heard through the control whose value it shows.
+    if (auto* control = qobject_cast<QSlider*>(panel->property(kValueOf).value<QObject*>())) {
+        QAccessibleValueChangeEvent event(control, control->value());
+        Deliver(event);
+        return;
+    }
     QAccessibleTextUpdateEvent event(panel, 0, before, after);
     Deliver(event);
 }
@@ -215,4 +271,30 @@ void SetAccessibilityListener(TAccessibilityListener listener) {
 
 const TAccessibilityListener& AccessibilityListener() {
     return Listener;
+}
+
+void ReadValueFrom(QWidget* control, TBevelPanel* panel) {
+    control->setProperty(kValuePanel, QVariant::fromValue<QObject*>(panel));
+    panel->setProperty(kValueOf, QVariant::fromValue<QObject*>(control));
+    LeaveOutOfTree(panel);
+}
+
+void LeaveOutOfTree(QWidget* w) {
+    w->setProperty(kOutOfTree, true);
+}
+
+void ReportCurrentItem(QAbstractItemView* view) {
+    // Told also while no reader is known to listen: it is asked for only as the focus or the
+    // current row changes.
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || !view->hasFocus())
+        return;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    QAccessibleInterface* item = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    if (!item)
+        return;
+    QAccessibleEvent event(view, QAccessible::Focus);
+    event.setChild(face->indexOfChild(item));
+    Deliver(event);
 }

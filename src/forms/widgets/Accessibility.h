@@ -7,9 +7,11 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QAccessibleEvent;
 class QString;
 class QWidget;
+class TBevelPanel;
 
 // Installs the interfaces; called by each of the game's controls as it is made.
 void InstallAccessibility();
@@ -23,3 +25,11 @@ void ReportCaptionChange(QWidget* panel, const QString& before, const QString& a
 using TAccessibilityListener = std::function<void(QAccessibleEvent& event)>;
 void SetAccessibilityListener(TAccessibilityListener listener);
 const TAccessibilityListener& AccessibilityListener();
+
+// The control's value is read as the panel's caption ("Собрано 30 %"), and the panel, which only
+// shows that value, leaves the tree so that it is not heard a second time.
+void ReadValueFrom(QWidget* control, TBevelPanel* panel);
+// Tell assistive technology that the view's current item has the focus.
+void ReportCurrentItem(QAbstractItemView* view);
+// Leaves a control that shows nothing (an empty label) out of the tree.
+void LeaveOutOfTree(QWidget* w);

@@ -17,13 +17,40 @@ constexpr int kGlyphSize = 16;
 
 using TDraw = std::function<void(QPainter&)>;
 
+// Glyphs of lines and boxes are drawn on the pixmap's own pixels: each logical pixel edge lands
+// on the whole device pixel nearest to it and each line is a whole number of device pixels wide,
+// so that at 1.25 or 1.5 they are as sharp as at 2.
+class TPixelGrid {
+  public:
+    explicit TPixelGrid(double scale) : FScale(scale) {}
+    int At(double logical) const { return int(std::lround(logical * FScale)); }
+    // The device pixels of the logical pixels [left, right) x [top, bottom).
+    QRect Cells(double left, double top, double right, double bottom) const {
+        return QRect(QPoint(At(left), At(top)), QPoint(At(right) - 1, At(bottom) - 1));
+    }
+    // The width of a one-pixel line.
+    int Line() const { return std::max(1, At(1)); }
+    // A frame of one-pixel lines around the logical pixels [left, right) x [top, bottom),
+    // filled with fill.
+    void Box(QPainter& p, double left, double top, double right, double bottom, const QColor& line,
+             const QColor& fill) const {
+        const QRect r = Cells(left, top, right, bottom);
+        p.fillRect(r, line);
+        p.fillRect(r.adjusted(Line(), Line(), -Line(), -Line()), fill);
+    }
+
+  private:
+    double FScale;
+};
+using TPixelDraw = std::function<void(QPainter&, const TPixelGrid&)>;
+
 // A glyph drawn by code at the size and device pixel ratio it is asked for, so that it is as sharp
 // as the text beside it on any screen; at a ratio of 1 it is the 16 x 16 drawing itself. The
 // disabled look is the style's, unless the glyph brings its own.
 class TGlyphEngine : public QIconEngine {
   public:
-    TGlyphEngine(TDraw draw, TDraw disabled)
-        : FDraw(std::move(draw)), FDisabled(std::move(disabled)) {}
+    TGlyphEngine(TDraw draw, TDraw disabled, TPixelDraw pixels = nullptr)
+        : FDraw(std::move(draw)), FDisabled(std::move(disabled)), FPixels(std::move(pixels)) {}
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
         const QSize glyph(kGlyphSize, kGlyphSize);
@@ -46,7 +73,16 @@ class TGlyphEngine : public QIconEngine {
                        int(std::ceil(glyph.height() * scale)));
         pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);
-        {
+        if (FPixels && scale != 1.0 && glyph.width() == kGlyphSize && !ownDisabled) {
+            // Drawn on the device pixels themselves; at a ratio of 1 the drawing below is
+            // already on whole pixels.
+            pixmap.setDevicePixelRatio(1.0);
+            {
+                QPainter p(&pixmap);
+                FPixels(p, TPixelGrid(scale));
+            }
+            pixmap.setDevicePixelRatio(scale);
+        } else {
             QPainter p(&pixmap);
             p.setRenderHint(QPainter::Antialiasing);
             p.scale(double(glyph.width()) / kGlyphSize, double(glyph.height()) / kGlyphSize);
@@ -65,15 +101,20 @@ class TGlyphEngine : public QIconEngine {
         painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
     }
 
-    QIconEngine* clone() const override { return new TGlyphEngine(FDraw, FDisabled); }
+    QIconEngine* clone() const override { return new TGlyphEngine(FDraw, FDisabled, FPixels); }
 
   private:
     TDraw FDraw;
     TDraw FDisabled;
+    TPixelDraw FPixels;
 };
 
 QIcon Glyph(TDraw draw, TDraw disabled = nullptr) {
     return QIcon(new TGlyphEngine(std::move(draw), std::move(disabled)));
+}
+
+QIcon PixelGlyph(TDraw draw, TPixelDraw pixels) {
+    return QIcon(new TGlyphEngine(std::move(draw), nullptr, std::move(pixels)));
 }
 
 // A window: a frame with a blue title bar.
@@ -84,14 +125,30 @@ void DrawWindow(QPainter& p, const QRectF& r) {
     p.fillRect(QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 0.5, 3), QColor(30, 80, 200));
 }
 
+// The same window on device pixels: its frame covers the logical pixels [left, right) x
+// [top, bottom), and the title bar the three rows below the frame's top line.
+void DrawWindowPixels(QPainter& p, const TPixelGrid& grid, int left, int top, int right,
+                      int bottom) {
+    grid.Box(p, left, top, right, bottom, QColor(40, 40, 40), Qt::white);
+    const QRect inner = grid.Cells(left, top, right, bottom)
+                            .adjusted(grid.Line(), grid.Line(), -grid.Line(), -grid.Line());
+    p.fillRect(
+        QRect(QPoint(inner.left(), inner.top()), QPoint(inner.right(), grid.At(top + 4) - 1)),
+        QColor(30, 80, 200));
+}
+
 } // namespace
 
 QIcon BigWindowGlyph() {
-    return Glyph([](QPainter& p) { DrawWindow(p, QRectF(0.5, 1.5, 15, 13)); });
+    return PixelGlyph(
+        [](QPainter& p) { DrawWindow(p, QRectF(0.5, 1.5, 15, 13)); },
+        [](QPainter& p, const TPixelGrid& g) { DrawWindowPixels(p, g, 0, 1, 16, 15); });
 }
 
 QIcon SmallWindowGlyph() {
-    return Glyph([](QPainter& p) { DrawWindow(p, QRectF(3.5, 4.5, 9, 8)); });
+    return PixelGlyph(
+        [](QPainter& p) { DrawWindow(p, QRectF(3.5, 4.5, 9, 8)); },
+        [](QPainter& p, const TPixelGrid& g) { DrawWindowPixels(p, g, 3, 4, 13, 13); });
 }
 
 QIcon HelpGlyph() {
@@ -105,20 +162,36 @@ QIcon HelpGlyph() {
     });
 }
 
+// The pen lying across the note pad of the about glyph.
+void DrawAboutPen(QPainter& p) {
+    p.setPen(QPen(QColor(200, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(14.5, 1.5), QPointF(7.5, 10.5));
+    p.setPen(QPen(QColor(40, 40, 40), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(7.5, 10.5), QPointF(6.5, 12));
+}
+
 QIcon AboutGlyph() {
-    return Glyph([](QPainter& p) {
-        // A note pad with ruled lines and a pen across it.
-        p.setPen(QPen(QColor(90, 90, 90), 1));
-        p.setBrush(QColor(255, 250, 200));
-        p.drawRect(QRectF(1.5, 2.5, 10, 12));
-        p.setPen(QPen(QColor(120, 150, 210), 1));
-        for (int y = 6; y <= 12; y += 2)
-            p.drawLine(QPointF(3, y + 0.5), QPointF(10, y + 0.5));
-        p.setPen(QPen(QColor(200, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(14.5, 1.5), QPointF(7.5, 10.5));
-        p.setPen(QPen(QColor(40, 40, 40), 1.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(7.5, 10.5), QPointF(6.5, 12));
-    });
+    return PixelGlyph(
+        [](QPainter& p) {
+            // A note pad with ruled lines and a pen across it.
+            p.setPen(QPen(QColor(90, 90, 90), 1));
+            p.setBrush(QColor(255, 250, 200));
+            p.drawRect(QRectF(1.5, 2.5, 10, 12));
+            p.setPen(QPen(QColor(120, 150, 210), 1));
+            for (int y = 6; y <= 12; y += 2)
+                p.drawLine(QPointF(3, y + 0.5), QPointF(10, y + 0.5));
+            DrawAboutPen(p);
+        },
+        [](QPainter& p, const TPixelGrid& g) {
+            g.Box(p, 1, 2, 12, 15, QColor(90, 90, 90), QColor(255, 250, 200));
+            for (int y = 6; y <= 12; y += 2)
+                p.fillRect(QRect(QPoint(g.At(3), g.At(y)), QSize(g.At(10) - g.At(3), g.Line())),
+                           QColor(120, 150, 210));
+            // The pen is a slant, smooth at any ratio.
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(g.At(16) / 16.0, g.At(16) / 16.0);
+            DrawAboutPen(p);
+        });
 }
 
 QIcon ArrowGlyph(TArrow direction) {

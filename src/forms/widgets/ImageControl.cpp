@@ -3,6 +3,7 @@
 #include "core/DeviceScale.h"
 #include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,7 +31,10 @@ QPoint PixelAt(const QWidget* widget, const QMouseEvent* event) {
 
 TImageControl::TImageControl(QWidget* parent) : QWidget(parent) {
     InstallAccessibility();
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // On a bevelled panel the panel is painted beneath: where the control's edge lies on the
+    // panel's bevel, the bevel shows.
+    if (!qobject_cast<TBevelPanel*>(parent))
+        setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
@@ -123,6 +128,20 @@ void TImageControl::paintEvent(QPaintEvent* event) {
               QPoint(int(std::ceil((r.right() + 1) * FRatio)),
                      int(std::ceil((r.bottom() + 1) * FRatio)))) &
         image.rect();
+    // On a bevelled panel the image stays off the panel's bevels, which are whole lines wide on
+    // the device: at a fractional ratio the control's edge may lie on the inner bevel's last
+    // device pixel.
+    if (const auto* panel = qobject_cast<const TBevelPanel*>(parentWidget())) {
+        const int line = std::max(1, DeviceLength(1, FRatio));
+        const QRect inside =
+            QRect(QPoint(DeviceX(painter, -x()), DeviceY(painter, -y())),
+                  QPoint(DeviceX(painter, panel->width() - x()) - 1,
+                         DeviceY(painter, panel->height() - y()) - 1))
+                .adjusted(panel->BevelWidth() * line, panel->BevelWidth() * line,
+                          -panel->BevelWidth() * line, -panel->BevelWidth() * line);
+        painter.setWorldTransform(painter.deviceTransform().inverted());
+        painter.setClipRect(inside);
+    }
     painter.setWorldTransform(QTransform::fromScale(1 / FRatio, 1 / FRatio));
     painter.drawImage(snapped - corner + QPointF(source.topLeft()), image, source);
 }

@@ -1,5 +1,6 @@
 #include "forms/widgets/ModalForm.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/FixedSize.h"
 #include "forms/widgets/FocusCues.h"
 #include "forms/widgets/StdControls.h"
@@ -14,6 +15,7 @@ TModalForm::TModalForm(QWidget* parent, const QString& caption, int clientWidth,
     SetFixedWindowSize(*this, clientWidth, clientHeight);
     setModal(true);
     InstallFocusCues();
+    InstallAccessibility();
 }
 
 void TModalForm::showEvent(QShowEvent* event) {

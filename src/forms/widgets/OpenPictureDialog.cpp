@@ -6,6 +6,8 @@
 #include "forms/Screen.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/BevelPanel.h"
+#include "forms/widgets/ImageControl.h"
 #include "pictures/PictureList.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
@@ -20,15 +22,18 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QSize>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -72,6 +77,45 @@ class TRussianTypeNames : public QObject, public QFileIconProvider {
     }
 };
 
+const QLocale& Russian() {
+    static const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return russian;
+}
+
+// A file's size as Russian file lists write it: bytes below a kilobyte, otherwise kilo-, mega-,
+// giga- or terabytes of 1024 with two decimals ("4,50 КБ"). Qt writes its units in English.
+QString RussianFileSize(qint64 bytes) {
+    static const char16_t* const units[] = {u"КБ", u"МБ", u"ГБ", u"ТБ"};
+    if (bytes < 1024)
+        return QStringLiteral("%1 байт").arg(bytes);
+    double amount = double(bytes) / 1024;
+    size_t unit = 0;
+    while (amount >= 1024 && unit + 1 < std::size(units)) {
+        amount /= 1024;
+        ++unit;
+    }
+    return Russian().toString(amount, 'f', 2) + u' ' + QString::fromUtf16(units[unit]);
+}
+
+// The file list's sizes and dates in Russian: Qt writes them in the system's locale.
+class TRussianDetails : public QIdentityProxyModel {
+  public:
+    explicit TRussianDetails(QObject* parent) : QIdentityProxyModel(parent) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QVariant shown = files->data(source, role);
+        // Entries not read yet, and folders, which show no size, stay as Qt shows them.
+        if (shown.toString().isEmpty() || (index.column() == 1 && files->isDir(source)))
+            return shown;
+        if (index.column() == 1)
+            return RussianFileSize(files->size(source));
+        return Russian().toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+};
+
 } // namespace
 
 const QStringList& TOpenPictureDialog::FilterTexts() {
@@ -86,7 +130,8 @@ const QStringList& TOpenPictureDialog::FilterTexts() {
 }
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
-    : QFileDialog(parent), FPreview(new QLabel(this)) {
+    : QFileDialog(parent), FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
+      FPreview(new TImageControl(FPane)) {
     // Qt's own dialog, so that the preview can stand beside the file list.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
@@ -102,13 +147,17 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
         for (int i = 0; i < types->count() && i < FilterTexts().size(); ++i)
             types->setItemText(i, FilterTexts()[i]);
 
-    FPreview->setFixedSize(kPaneSize);
-    FPreview->setFrameShape(QFrame::StyledPanel);
-    FPreview->setAlignment(Qt::AlignCenter);
-    FPreview->setAccessibleName(QStringLiteral("Предварительный просмотр"));
+    // The picture is drawn by the game's own image control inside the pane's frame, on the
+    // screen's device pixels, so that the frame stays whole at any ratio.
+    FPane->setFixedSize(kPaneSize);
+    const int frame = FPane->BevelWidth();
+    FPreview->setGeometry(frame, frame, kPaneSize.width() - 2 * frame,
+                          kPaneSize.height() - 2 * frame);
+    for (QWidget* pane : {static_cast<QWidget*>(FPane), static_cast<QWidget*>(FPreview)})
+        pane->setAccessibleName(QStringLiteral("Предварительный просмотр"));
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         auto* column = new QVBoxLayout;
-        column->addWidget(FPreview);
+        column->addWidget(FPane);
         column->addStretch(1);
         grid->addLayout(column, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     }
@@ -118,6 +167,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     // A child made after the dialog's file list is freed after it, when no reading thread asks
     // it any more.
     setIconProvider(new TRussianTypeNames(this));
+    setProxyModel(new TRussianDetails(this));
 
     // Qt's dialog opens cramped; the columns are fitted again whenever a folder has been read.
     // On a small screen the dialog keeps within it.
@@ -221,40 +271,31 @@ void TOpenPictureDialog::ClearFileName() {
 bool TOpenPictureDialog::event(QEvent* event) {
     const bool handled = QFileDialog::event(event);
     // On a screen of another ratio the preview is drawn again for it.
-    if (event->type() == QEvent::ScreenChangeInternal &&
-        DrawingRatio(FPreview->devicePixelRatio()) != FPreviewRatio)
+    if (event->type() == QEvent::ScreenChangeInternal && FPreview->ScreenRatio() != FPreviewRatio)
         ShowPreview(FPreviewPath);
     return handled;
 }
 
 void TOpenPictureDialog::ShowPreview(const QString& path) {
     FPreviewPath = path;
-    // The pane's device pixels, shown one to one.
-    FPreviewRatio = DrawingRatio(FPreview->devicePixelRatio());
+    // The control's device pixels, shown one to one.
+    const TDeviceArea area = FPreview->ShownArea();
+    FPreviewRatio = area.Ratio;
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
     // any handler; the pane keeps what it showed.
     Guarded(this, [&] {
-        const int width = DeviceLength(kPaneSize.width(), FPreviewRatio);
-        const int height = DeviceLength(kPaneSize.height(), FPreviewRatio);
-        FSurface.SetSize(width, height, 32);
-        FSurface.Fill(clBtnFace);
+        TFastDIB preview;
         const std::string file = path.toStdString();
         if (!path.isEmpty() && IsPictureFileName(file)) {
             try {
                 const TWaitCursor wait;
                 ReadShownPicture(file, FPicture);
-                FitPreview(FPicture,
-                           DeviceArea(kPaneSize.width(), kPaneSize.height(), FPreviewRatio),
-                           FPicture);
-                DrawCentred(FSurface, width, height, FPicture, clBtnFace);
+                FitPreview(FPicture, area, preview);
             } catch (const std::exception&) {
                 // A file that is no picture shows no preview; choosing it reports the error.
-                FSurface.Fill(clBtnFace);
+                preview = TFastDIB();
             }
         }
-        // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
-        QPixmap pixmap = QPixmap::fromImage(SurfaceImage(FSurface).copy());
-        pixmap.setDevicePixelRatio(FPreviewRatio);
-        FPreview->setPixmap(pixmap);
+        FPreview->ShowPreview(area, preview, clBtnFace);
     });
 }

@@ -6,8 +6,9 @@
 #include <QFileDialog>
 
 class QCompleter;
-class QLabel;
 class QLineEdit;
+class TBevelPanel;
+class TImageControl;
 
 class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
@@ -16,7 +17,9 @@ class TOpenPictureDialog : public QFileDialog {
 
     // The file types as the list shows them, first one selected when the dialog opens.
     static const QStringList& FilterTexts();
-    QLabel* PreviewLabel() const { return FPreview; }
+    // The preview pane: a sunken frame with the picture shown centred inside it.
+    TBevelPanel* PreviewPane() const { return FPane; }
+    TImageControl* PreviewImage() const { return FPreview; }
     // The chosen file's full path, or empty.
     QString FileName() const;
     // Empties the file name, so that the next opening starts without one.
@@ -40,13 +43,13 @@ class TOpenPictureDialog : public QFileDialog {
     // Closes the completions when there are none to show.
     void HideEmptyCompletions();
 
-    QLabel* FPreview;
+    TBevelPanel* FPane;
+    TImageControl* FPreview;
     QLineEdit* FFileName = nullptr;
     // The name's completer while the dialog is open; detached while it is closed, so that a
     // folder read late cannot open its completions over the game.
     QCompleter* FCompleter = nullptr;
     TFastDIB FPicture;
-    TFastDIB FSurface;
     QString FPreviewPath;
     double FPreviewRatio = 1.0;
 };

@@ -1,13 +1,18 @@
 #include "forms/widgets/StdControls.h"
 
+#include "forms/widgets/Accessibility.h"
 #include "forms/widgets/FocusCues.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
-TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    InstallAccessibility();
+}
 
 void TTrackBar::keyPressEvent(QKeyEvent* event) {
     // Qt raises a horizontal slider with Up and Page Up; the platform's track bar lowers it.
@@ -41,8 +46,48 @@ void TTrackBar::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// A row's text one pixel above its place in the middle of the row: the row is as high as the
+// font, and the text's lowest line (its underscores) would lie under the focus frame's bottom
+// line.
+class TRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        // The row's face over its whole height, then the text raised within it.
+        QStyleOptionViewItem face = option;
+        initStyleOption(&face, index);
+        face.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &face, painter, widget);
+        painter->save();
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+        QStyleOptionViewItem raised = option;
+        raised.rect.translate(0, -1);
+        QStyledItemDelegate::paint(painter, raised, index);
+        painter->restore();
+    }
+};
+
+} // namespace
+
 TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new TRowDelegate(this));
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // A reader hears which picture is chosen, not only that a list took the focus.
+    ReportCurrentItem(this);
+}
+
+void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListWidget::currentChanged(current, previous);
+    ReportCurrentItem(this);
 }
 
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
