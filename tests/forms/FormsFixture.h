@@ -3,16 +3,27 @@
 // library of the test's own, and pictures whose every cell has its own colour.
 
 #include "forms/Dialogs.h"
+#include "forms/PreviewLoader.h"
 #include "pictures/FastDib.h"
 #include "support/CellPictures.h"
 #include "support/ProgramSettingsScope.h"
 #include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// Every preview asked for so far has been read and shown (the dialogs read them on worker
+// threads), with its error box if it failed.
+inline void WaitForPreviews() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return TPreviewLoader::Running() == 0; }, 20000))
+        << "a preview is still being read";
+}
 
 struct TShownMessage {
     QString Text;

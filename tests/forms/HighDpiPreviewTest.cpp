@@ -44,6 +44,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         form.LstBoxFiles->setCurrentRow(row == 0 ? 1 : 0);
         form.LstBoxFiles->setCurrentRow(row);
+        WaitForPreviews();
         EXPECT_TRUE(form.BtnNewGame->isEnabled());
         EXPECT_EQ(wrongPreviewPixels(dialog, *form.ImgPreview, clBtnFace, nullptr), 0);
         shown = true;
@@ -58,6 +59,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     emit dialog.currentChanged(QString::fromStdString(File));
+    WaitForPreviews();
     const TFastDIB pane = ExpectedPreview(Full, 180, 135, Ratio);
     const QImage shot = Shot(dialog);
     // The pane's frame covers the picture's edges; within it every pixel counts.

@@ -76,6 +76,7 @@ TEST_F(NewGameDialogTest, EveryRowChosenByThePlayerIsPreviewed) {
             QListWidget* list = form->LstBoxFiles;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                               list->visualItemRect(list->item(s.ClickedRow)).center());
+            WaitForPreviews();
         } else {
             PressOn(form->LstBoxFiles, s.Key);
         }
@@ -139,6 +140,7 @@ TEST_F(NewGameDialogTest, TheListCannotBeEmptied) {
         SCOPED_TRACE(a.Name);
         list->setFocus();
         a.Act();
+        WaitForPreviews();
         ASSERT_EQ(list->selectedItems().size(), 1);
         EXPECT_EQ(list->row(list->selectedItems()[0]), a.Row);
         EXPECT_EQ(list->currentRow(), a.Row);

@@ -263,6 +263,7 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
 
     settings.SetMaxDibPixels(kMaxDibPixels);
     emit dialog->currentChanged(file);
+    WaitForPreviews();
     EXPECT_EQ(dialogs.Messages.size(), 2u);
     // 40 x 40 pixels centred in 180 x 135.
     const QImage pane = dialog->PreviewLabel()->pixmap().toImage();

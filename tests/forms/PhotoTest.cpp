@@ -102,6 +102,7 @@ void ClickFirstRow(TNewGameForm& dialog) {
     QListWidget* list = dialog.LstBoxFiles;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
+    WaitForPreviews();
 }
 
 class PhotoTest : public ::testing::Test {
@@ -179,6 +180,7 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
         SCOPED_TRACE("open-picture dialog's pane");
         TOpenPictureDialog dialog;
         emit dialog.currentChanged(QString::fromStdString(Photo));
+        WaitForPreviews();
         const QImage pane = dialog.PreviewLabel()->pixmap().toImage();
         ExpectPreviewUpright(
             [&](double fx, double fy) {
@@ -214,6 +216,7 @@ TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     {
         TOpenPictureDialog dialog;
         emit dialog.currentChanged(QString::fromStdString(Photo));
+        WaitForPreviews();
         EXPECT_TRUE(NoWaitCursor());
     }
 }

@@ -2,9 +2,10 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
+#include "forms/PreviewLoader.h"
 #include "forms/Screen.h"
-#include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
+#include "forms/widgets/PreviewSize.h"
 #include "pictures/PictureList.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr QSize kPaneSize(180, 135);
+constexpr QSize kPaneSize(kPaneWidth, kPaneHeight);
 // Room at opening for the places list, the name, size, type and date columns and the preview.
 constexpr QSize kDialogSize(960, 520);
 // Space kept beside the widest entry of the places list.
@@ -85,7 +86,11 @@ const QStringList& TOpenPictureDialog::FilterTexts() {
 }
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
-    : QFileDialog(parent), FPreview(new QLabel(this)) {
+    : QFileDialog(parent), FPreview(new QLabel(this)),
+      // The chosen file is read on a worker thread, so that the file list answers meanwhile.
+      FLoader(new TPreviewLoader(this, [this](TPreviewResult& result) {
+          Guarded(this, [&] { ShowReadPreview(result); });
+      })) {
     // Qt's own dialog, so that the preview can stand beside the file list.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
@@ -146,7 +151,13 @@ QWidget* TOpenPictureDialog::CompletionPopup() const {
     return FCompleter ? FCompleter->popup() : nullptr;
 }
 
+bool TOpenPictureDialog::PreviewPending() const {
+    return FLoader->Busy();
+}
+
 void TOpenPictureDialog::done(int result) {
+    // A preview still read is not shown; the next opening shows its own.
+    FLoader->Cancel();
     // Detaching the completer closes its list and keeps it closed until the next opening.
     if (FFileName && FCompleter)
         FFileName->setCompleter(nullptr);
@@ -231,29 +242,37 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     // The pane's device pixels, shown one to one.
     FPreviewRatio = DrawingRatio(FPreview->devicePixelRatio());
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
-    // any handler; the pane keeps what it showed.
+    // any handler; the pane keeps what it showed. It is blank until the chosen picture is read.
+    bool blank = false;
     Guarded(this, [&] {
-        const int width = DeviceLength(kPaneSize.width(), FPreviewRatio);
-        const int height = DeviceLength(kPaneSize.height(), FPreviewRatio);
-        FSurface.SetSize(width, height, 32);
+        FSurface.SetSize(DeviceLength(kPaneSize.width(), FPreviewRatio),
+                         DeviceLength(kPaneSize.height(), FPreviewRatio), 32);
         FSurface.Fill(clBtnFace);
-        const std::string file = path.toStdString();
-        if (!path.isEmpty() && IsPictureFileName(file)) {
-            try {
-                const TWaitCursor wait;
-                LoadPicture(file, FPicture);
-                FitPreview(FPicture,
-                           DeviceArea(kPaneSize.width(), kPaneSize.height(), FPreviewRatio),
-                           FPicture);
-                DrawCentred(FSurface, width, height, FPicture, clBtnFace);
-            } catch (const std::exception&) {
-                // A file that is no picture shows no preview; choosing it reports the error.
-                FSurface.Fill(clBtnFace);
-            }
-        }
-        // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
-        QPixmap pixmap = QPixmap::fromImage(SurfaceImage(FSurface).copy());
-        pixmap.setDevicePixelRatio(FPreviewRatio);
-        FPreview->setPixmap(pixmap);
+        ShowSurface();
+        blank = true;
     });
+    const std::string file = path.toStdString();
+    if (!blank || path.isEmpty() || !IsPictureFileName(file)) {
+        FLoader->Cancel();
+        return;
+    }
+    FLoader->Request({file, DeviceArea(kPaneSize.width(), kPaneSize.height(), FPreviewRatio),
+                      TPreviewRead::Reduced});
+}
+
+void TOpenPictureDialog::ShowReadPreview(const TPreviewResult& result) {
+    // A file that is no picture shows no preview; choosing it reports the error.
+    if (result.Error)
+        return;
+    FSurface.SetSize(DeviceLength(kPaneSize.width(), FPreviewRatio),
+                     DeviceLength(kPaneSize.height(), FPreviewRatio), 32);
+    DrawCentred(FSurface, FSurface.Width(), FSurface.Height(), result.Preview, clBtnFace);
+    ShowSurface();
+}
+
+void TOpenPictureDialog::ShowSurface() {
+    // The pixmap keeps its own copy; the surface is drawn on again at the next choice.
+    QPixmap pixmap = QPixmap::fromImage(SurfaceImage(FSurface).copy());
+    pixmap.setDevicePixelRatio(FPreviewRatio);
+    FPreview->setPixmap(pixmap);
 }
