@@ -85,6 +85,10 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
             table.Times("BM_PanePreview" + a, "BM_RawJpegDecode" + a);
     }
     table.Times("BM_PanePreview_Progressive/48", "BM_RawJpegDecode_Progressive/48");
+    // The floor of those previews: libjpeg alone decoding an eighth of each side.
+    for (const char* mp : {"/24", "/48"})
+        table.Times(std::string("BM_RawJpegDecode_Eighth") + mp,
+                    std::string("BM_RawJpegDecode") + mp);
     for (int ratio : {1, 2})
         for (int mp : {6, 24, 48}) {
             const std::string a = "/" + std::to_string(mp);

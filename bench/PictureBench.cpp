@@ -55,6 +55,37 @@ void BM_RawJpegDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_RawJpegDecode)->Apply(PictureArgs);
 
+// The floor of a reduced decode: libjpeg alone at an eighth of each side, as the previews of a
+// big photo decode it (every coefficient is still read; only the inverse DCT shrinks).
+void BM_RawJpegDecode_Eighth(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    std::vector<uint8_t> buffer;
+    for (auto _ : state) {
+        TPlainJpeg jpeg(picture.JpegBytes);
+        if (!jpeg.ReadHeader()) {
+            state.SkipWithError("libjpeg failed");
+            return;
+        }
+        jpeg.Info().scale_num = 1;
+        jpeg.Info().scale_denom = 8;
+        if (!jpeg.Start()) {
+            state.SkipWithError("libjpeg failed");
+            return;
+        }
+        const size_t width = jpeg.Info().output_width, height = jpeg.Info().output_height;
+        buffer.resize(width * 3 * height);
+        std::vector<JSAMPROW> rows(height);
+        for (size_t y = 0; y < height; ++y)
+            rows[y] = buffer.data() + y * width * 3;
+        if (!jpeg.ReadRows(rows.data(), JDIMENSION(height)) || !jpeg.Finish()) {
+            state.SkipWithError("libjpeg failed");
+            return;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_RawJpegDecode_Eighth)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+
 void BM_RawJpegDecode_Progressive(benchmark::State& state) {
     RawJpegDecode(state, BenchPicture(int(state.range(0)), true));
 }

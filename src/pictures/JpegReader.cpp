@@ -188,10 +188,9 @@ std::string RefusalOfComponents(int components) {
            ", а игра показывает картинки из 1 (серые), 3 (цветные) или 4 (CMYK) компонентов";
 }
 
-// The smallest of the reduced sizes that libjpeg decodes fastest (its inverse DCT at 1/8, 1/4
-// and 1/2) whose output still holds the size the caller wants; full size when none does. The
-// scaled inverse DCT is a low-pass of its own, so what is left of the shrink works on fewer
-// pixels.
+// The smallest of libjpeg's reduced sizes (its inverse DCT scaled by M/8, M from 1 to 7) whose
+// output still holds the size the caller wants; full size when none does. The scaled inverse DCT
+// is a low-pass of its own, so what is left of the shrink works on fewer pixels.
 void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
                        const TJpegWantedSize& wanted) {
     jpeg_decompress_struct& info = decoder.Info();
@@ -203,7 +202,7 @@ void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
     // The wanted size in the file's own stored orientation.
     int storedWidth = 0, storedHeight = 0;
     UprightSize(orientation, wantedWidth, wantedHeight, storedWidth, storedHeight);
-    for (const unsigned eighths : {1u, 2u, 4u}) {
+    for (unsigned eighths = 1; eighths < 8; ++eighths) {
         info.scale_num = eighths;
         info.scale_denom = 8;
         decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });

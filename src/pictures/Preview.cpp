@@ -42,6 +42,11 @@ void ReadPreview(const std::string& fileName, const TDeviceArea& area, TPreviewR
         fileName,
         [&area](int w, int h, int& shownWidth, int& shownHeight) {
             PreviewDeviceSize(w, h, area, shownWidth, shownHeight);
+            // The shrink after the decode keeps the preview's look when it has at least twice
+            // the preview's pixels each way to work from: an eighth's block means alone, brought
+            // to nearly their own size, blur what the cubic keeps.
+            shownWidth *= 2;
+            shownHeight *= 2;
         },
         picture, width, height);
     FitPreview(width, height, picture, area, preview);

@@ -10,6 +10,8 @@
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,25 @@ inline void WaitForPreviews() {
     EXPECT_TRUE(QTest::qWaitFor([] { return TPreviewLoader::Running() == 0; }, 20000))
         << "a preview is still being read";
 }
+
+// Hands every event the watched object receives to a function while the recorder lives.
+class TEventRecorder : public QObject {
+  public:
+    TEventRecorder(QObject* watched, std::function<void(QEvent*)> seen)
+        : FWatched(watched), FSeen(std::move(seen)) {
+        FWatched->installEventFilter(this);
+    }
+    ~TEventRecorder() override { FWatched->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FWatched)
+            FSeen(event);
+        return false;
+    }
+
+  private:
+    QObject* FWatched;
+    std::function<void(QEvent*)> FSeen;
+};
 
 struct TShownMessage {
     QString Text;
