@@ -296,7 +296,7 @@ void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t 
     {
         // From the read until the board is drawn with its gaps.
         const TWaitCursor wait;
-        ReadPicture(fileName);
+        ReadPicture(fileName, colCount, rowCount);
         FPictureFile = fileName;
         FBoard.Build(colCount, rowCount);
         FBoard.ShufflePieces(percent);
@@ -368,9 +368,9 @@ void TMainForm::TmrGameTimeTimer() {
 
 // --- Board on screen ---
 
-void TMainForm::ReadPicture(const std::string& fileName) {
-    ReadShownPicture(fileName, FPictureDib);
-    FView.NewPicture();
+void TMainForm::ReadPicture(const std::string& fileName, int colCount, int rowCount) {
+    // Above a ratio of 1 only the size the board shows is decoded.
+    ReadShownPicture(fileName, [&] { FView.ReadPicture(fileName, colCount, rowCount); });
 }
 
 bool TMainForm::HasBoard() const {
@@ -391,11 +391,12 @@ TMainForm::TPreparedPreview TMainForm::PreparePreview(int width, int height,
 
 void TMainForm::LayoutBoardAndPreview() {
     // The file is read once. At a ratio of 1 the preview is fitted from the picture at full size
-    // before the layout shrinks it; above 1 from the board's device picture, which holds all the
+    // before the layout shrinks it; above 1 from the board's device picture (the file read only at
+    // the size the board shows), which holds all the
     // detail the smaller preview can show (the preview's box lies within the board's) and costs
     // a fraction of another pass over the full picture. Either way it is shown (or its error
     // raised) after the layout, as if read anew.
-    const int width = FPictureDib.Width(), height = FPictureDib.Height();
+    const int width = FView.FileWidth(), height = FView.FileHeight();
     const bool fromDevice =
         !FBoard.IsEmpty() && ImgPreview->ShownArea().Ratio > 1.0 && FView.Ratio() > 1.0;
     TPreparedPreview preview;
@@ -456,7 +457,7 @@ void TMainForm::AdoptScreenRatio() {
         return;
     // Board and preview are drawn anew from the picture at full size, read once for both.
     const TWaitCursor wait;
-    ReadPicture(FPictureFile);
+    ReadPicture(FPictureFile, FBoard.ColCount(), FBoard.RowCount());
     LayoutBoardAndPreview();
 }
 
@@ -516,6 +517,10 @@ void TMainForm::BtnNGameFrmClick() {
     const auto dialog = std::make_unique<TNewGameForm>(this);
     if (Dialogs().ShowModal(*dialog) != mrOk)
         return;
+    // The closed dialog leaves the screen, and the window shows again beneath it, before the
+    // picture is read.
+    dialog->hide();
+    repaint();
     StartGame(dialog->SelectedFile(), uint8_t(dialog->TrBarPercent->value()),
               uint8_t(dialog->TrBarColCount->value()), uint8_t(dialog->TrBarRowCount->value()));
 }
@@ -586,7 +591,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
     if (FPictureFile.empty())
         return; // no game: nothing to read or lay out
     const TWaitCursor wait;
-    ReadPicture(FPictureFile);
+    ReadPicture(FPictureFile, FBoard.ColCount(), FBoard.RowCount());
     LayoutBoard();
 }
 

@@ -142,9 +142,9 @@ class TMainForm : public QWidget {
     void AdoptScreenRatio();
     // Shifts the arrangement by one cell, repaints and updates the progress.
     void StepPieces(int8_t dCol, int8_t dRow);
-    // Reads the picture into FPictureDib (unchanged when that fails) and tells the board view it
-    // has a new one.
-    void ReadPicture(const std::string& fileName);
+    // Reads the picture into FPictureDib (unchanged when that fails) as the board view's new one,
+    // for a board of colCount x rowCount cells (above a ratio of 1 at the size it shows).
+    void ReadPicture(const std::string& fileName, int colCount, int rowCount);
     // A board and a picture are there to lay out and paint.
     bool HasBoard() const;
 

@@ -3,6 +3,7 @@
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
 #include "forms/PictureReading.h"
+#include "forms/PreviewLoader.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
@@ -141,6 +142,11 @@ void TNewGameForm::CreateControls() {
         b->setAccessibleName(b->text());
 
     OpenPctDlg = new TOpenPictureDialog(this);
+    // The rows' previews are read on a worker thread, so that the list answers meanwhile.
+    FLoader = new TPreviewLoader(
+        this, [this](TPreviewResult& result) { Guarded(this, [&] { ShowRowPreview(result); }); });
+    // A preview still read when the dialog closes is not shown.
+    connect(this, &QDialog::finished, FLoader, &TPreviewLoader::Cancel);
 
     setTabOrder(LstBoxFiles, BtnAddNewFName);
     setTabOrder(BtnAddNewFName, TrBarPercent);
@@ -181,7 +187,7 @@ void TNewGameForm::FormCreate() {
         // the start button disabled and its panels filled all the same.
         Guarded(this, [&] {
             SelectRow(int(random.Random(uint32_t(LstBoxFiles->count()))));
-            LstBoxFilesClick();
+            ReadRowPreview();
         });
     }
     TrBarPercentChange();
@@ -207,18 +213,46 @@ void TNewGameForm::LstBoxFilesClick() {
     const int row = LstBoxFiles->currentRow();
     if (row < 0)
         return;
+    // The start button waits for the preview of the row now selected; the preview shows the
+    // last picture until then.
+    BtnNewGame->setEnabled(false);
+    FLoader->Request({PictureList()[row], ImgPreview->ShownArea(), TPreviewRead::FullAtRatio1});
+}
+
+void TNewGameForm::ReadRowPreview() {
+    const int row = LstBoxFiles->currentRow();
+    if (row < 0)
+        return;
+    FLoader->Cancel();
+    TPreviewResult result;
+    result.Request = {PictureList()[row], ImgPreview->ShownArea(), TPreviewRead::FullAtRatio1};
     try {
         const TWaitCursor wait;
-        const std::string& file = PictureList()[row];
-        ReadShownPicture(file, FPreviewDib);
-        const TDeviceArea area = ImgPreview->ShownArea();
-        FitPreview(FPreviewDib, area, FPreviewDib);
-        ImgPreview->ShowPreview(area, FPreviewDib, clBtnFace);
+        const TPreviewRequest& request = result.Request;
+        ReadShownPicture(request.File, [&] {
+            ReadPreview(request.File, request.Area, request.Read, result.Preview);
+        });
+    } catch (...) {
+        result.Error = std::current_exception();
+    }
+    ShowRowPreview(result);
+}
+
+void TNewGameForm::ShowRowPreview(TPreviewResult& result) {
+    try {
+        if (result.Error)
+            std::rethrow_exception(result.Error);
+        ImgPreview->ShowPreview(result.Request.Area, result.Preview, clBtnFace);
+        FPreviewDib.Swap(result.Preview);
         BtnNewGame->setEnabled(true);
     } catch (...) {
         BtnNewGame->setEnabled(false);
         throw;
     }
+}
+
+bool TNewGameForm::PreviewPending() const {
+    return FLoader->Busy();
 }
 
 void TNewGameForm::ImgPreviewRatioChange() {

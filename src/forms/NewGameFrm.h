@@ -15,6 +15,8 @@ class TBevelPanel;
 class TGroupBox;
 class TImageControl;
 class TOpenPictureDialog;
+class TPreviewLoader;
+struct TPreviewResult;
 
 class TNewGameForm : public TModalForm {
     Q_OBJECT
@@ -61,6 +63,8 @@ class TNewGameForm : public TModalForm {
 
     // The preview as it is shown.
     const TFastDIB& PreviewSurface() const;
+    // The selected row's preview is still being read.
+    bool PreviewPending() const;
 
   private:
     void CreateControls();
@@ -70,6 +74,12 @@ class TNewGameForm : public TModalForm {
     void SelectRow(int row);
     // Draws the preview again at a new screen ratio.
     void ImgPreviewRatioChange();
+    // The selected row's preview read at once, as the dialog opens.
+    void ReadRowPreview();
+    // A preview read for the selected row, shown, or its error raised.
+    void ShowRowPreview(TPreviewResult& result);
+
+    TPreviewLoader* FLoader = nullptr;
 
     TFastDIB FPreviewDib;
     std::string FSelectedFile;

@@ -1,22 +1,29 @@
 #include "forms/PictureReading.h"
 
-#include "pictures/QdrUtils.h"
+#include <mutex>
 
 namespace {
-TPictureReader Reader;
-}
 
-void ReadShownPicture(const std::string& fileName, TFastDIB& dib) {
-    if (Reader)
-        Reader(fileName, dib);
+// Set on the GUI thread, read by the dialogs' workers as well.
+std::mutex ReaderLock;
+TPictureReader Reader;
+
+} // namespace
+
+void ReadShownPicture(const std::string& fileName, const TPictureRead& read) {
+    const TPictureReader reader = PictureReader();
+    if (reader)
+        reader(fileName, read);
     else
-        LoadPicture(fileName, dib);
+        read();
 }
 
 void SetPictureReader(TPictureReader reader) {
+    const std::lock_guard<std::mutex> lock(ReaderLock);
     Reader = std::move(reader);
 }
 
-const TPictureReader& PictureReader() {
+TPictureReader PictureReader() {
+    const std::lock_guard<std::mutex> lock(ReaderLock);
     return Reader;
 }

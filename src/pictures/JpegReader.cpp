@@ -188,9 +188,36 @@ std::string RefusalOfComponents(int components) {
            ", а игра показывает картинки из 1 (серые), 3 (цветные) или 4 (CMYK) компонентов";
 }
 
+// The smallest of libjpeg's reduced sizes (its inverse DCT scaled by M/8, M from 1 to 7) whose
+// output still holds the size the caller wants; full size when none does. The scaled inverse DCT
+// is a low-pass of its own, so what is left of the shrink works on fewer pixels.
+void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
+                       const TJpegWantedSize& wanted) {
+    jpeg_decompress_struct& info = decoder.Info();
+    int width = 0, height = 0;
+    UprightSize(orientation, int(info.output_width), int(info.output_height), width, height);
+    int wantedWidth = 0, wantedHeight = 0;
+    if (!wanted(width, height, wantedWidth, wantedHeight))
+        return;
+    // The wanted size in the file's own stored orientation.
+    int storedWidth = 0, storedHeight = 0;
+    UprightSize(orientation, wantedWidth, wantedHeight, storedWidth, storedHeight);
+    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+        info.scale_num = eighths;
+        info.scale_denom = 8;
+        decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
+        if (int(info.output_width) >= storedWidth && int(info.output_height) >= storedHeight)
+            return;
+    }
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
+}
+
 } // namespace
 
-void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll) {
+void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll,
+              const TJpegWantedSize& wanted) {
     TJpegDecompressor decoder(data, size);
     decoder.Create();
     jpeg_decompress_struct& info = decoder.Info();
@@ -234,6 +261,8 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
     const std::string refusal = PictureSizeRefusal(info.output_width, info.output_height);
     if (!refusal.empty())
         throw EPictureTooLarge(refusal);
+    if (wanted && kind != TJpegKind::Other)
+        ChooseReducedSize(decoder, orientation, wanted);
 
     // The picture is allocated only once the decoder has started: a file whose tables or scans
     // fail it then costs no more than the decoder itself. Its pages are taken as they are

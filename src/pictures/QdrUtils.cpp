@@ -9,12 +9,14 @@
 #include "pictures/Resample.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <vector>
 
 namespace {
 
-bool LowColor = false;
+// Read by the readers on the dialogs' worker threads as well.
+std::atomic<bool> LowColor{false};
 
 std::string PictureReadError(const std::string& fileName, const std::string& reason) {
     return "Не удаётся прочитать картинку " + fileName + ": " + reason;
@@ -23,16 +25,18 @@ std::string PictureReadError(const std::string& fileName, const std::string& rea
 } // namespace
 
 void SetLowColorDisplay(bool lowColor) {
-    LowColor = lowColor;
+    LowColor.store(lowColor, std::memory_order_relaxed);
 }
 bool LowColorDisplay() {
-    return LowColor;
+    return LowColor.load(std::memory_order_relaxed);
 }
 
-void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
+namespace {
+
+void ReadJpegFile(TFastDIB& dib, const std::string& fileName, const TJpegWantedSize& wanted) {
     const TFileBlock file = ReadFileBlock(fileName);
     try {
-        ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay());
+        ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay(), wanted);
     } catch (const EPictureTooLarge& e) {
         // The decoder's own errors keep their numbered form; the game's refusals name the file.
         throw EPictureTooLarge(PictureReadError(fileName, e.what()));
@@ -41,11 +45,11 @@ void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
     }
 }
 
-void LoadPicture(const std::string& fileName, TFastDIB& dib) {
+void ReadPictureFile(const std::string& fileName, TFastDIB& dib, const TJpegWantedSize& wanted) {
     try {
         const std::string ext = LowerCaseExtension(fileName);
         if (ext == ".jpg" || ext == ".jpeg") {
-            LoadJpegPicture(dib, fileName);
+            ReadJpegFile(dib, fileName, wanted);
         } else if (ext == ".bmp" || ext == ".dib") {
             const TFileBlock file = ReadFileBlock(fileName);
             try {
@@ -59,6 +63,42 @@ void LoadPicture(const std::string& fileName, TFastDIB& dib) {
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }
+}
+
+} // namespace
+
+void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
+    ReadJpegFile(dib, fileName, {});
+}
+
+void LoadPicture(const std::string& fileName, TFastDIB& dib) {
+    ReadPictureFile(fileName, dib, {});
+}
+
+void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TFastDIB& dib,
+                        int& width, int& height) {
+    int fullWidth = 0, fullHeight = 0;
+    const TJpegWantedSize wanted = [&](int w, int h, int& wantedWidth, int& wantedHeight) {
+        fullWidth = w;
+        fullHeight = h;
+        try {
+            shownSize(w, h, wantedWidth, wantedHeight);
+            return true;
+        } catch (const EQdrError&) {
+            return false;
+        }
+    };
+    TFastDIB picture;
+    ReadPictureFile(fileName, picture, wanted);
+    // A file read at full size (not a JPEG one, or one of no colour the game shows) tells its
+    // size by its picture.
+    if (fullWidth == 0) {
+        fullWidth = picture.Width();
+        fullHeight = picture.Height();
+    }
+    dib.Swap(picture);
+    width = fullWidth;
+    height = fullHeight;
 }
 
 void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedWidth,

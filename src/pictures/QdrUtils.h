@@ -4,6 +4,7 @@
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
 
+#include <functional>
 #include <string>
 
 // Set once at start from the depth of the primary screen: with 8 bits per pixel or fewer every
@@ -20,6 +21,18 @@ bool LowColorDisplay();
 void LoadPicture(const std::string& fileName, TFastDIB& dib);
 // The JPEG branch of LoadPicture (image first).
 void LoadJpegPicture(TFastDIB& dib, const std::string& fileName);
+
+// The device size a picture of width x height upright pixels is shown at; raises the errors of
+// its fitting.
+using TShownSize = std::function<void(int width, int height, int& shownWidth, int& shownHeight)>;
+
+// Reads fileName as LoadPicture does, with the same errors, but a JPEG file only at the smallest
+// of libjpeg's reduced sizes (M/8 of each side) that still holds the size shownSize gives each
+// way, or at full size; width and height get the picture's full upright size. When
+// shownSize raises an error the file is read at full size, and the caller's own fitting raises
+// it after any error of the file.
+void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TFastDIB& dib,
+                        int& width, int& height);
 
 // The size FitPicture gives a width x height picture in the box, with its errors, without touching
 // any pixel.

@@ -9,6 +9,8 @@
 #include "game/BoardView.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
+#include "support/TempDir.h"
+#include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -340,4 +342,36 @@ TEST(ShrinkSmoothly, AZonePlateFinerThanTheDevicePixelsShowsNoFalseRings) {
         FitPreview(plate, DeviceArea(148, 111, ratio), preview);
         EXPECT_LE(MoireRms(preview, 6000, 4000, preview.Width(), preview.Height()), 15.0);
     }
+}
+
+// The same plate stored as a JPEG file and decoded only at the size that is shown: the reduced
+// decode leaves no false rings on the board or in the previews either.
+TEST(ShrinkSmoothly, AZonePlateReadReducedShowsNoFalseRings) {
+    TTempDir dir;
+    TJpegWriteOptions options;
+    options.Quality = 95;
+    options.Subsample420 = false;
+    const std::string file = dir.Write("plate.jpg", EncodeJpeg(ZonePlate(6000, 4000), options));
+    for (double ratio : {2.0, 1.5}) {
+        SCOPED_TRACE("ratio " + std::to_string(ratio));
+        TBoard board;
+        TFastDIB picture;
+        TBoardView view(board, picture);
+        board.Build(8, 6);
+        view.SetRatio(ratio);
+        view.SetArea(813, 613);
+        view.SetGap(1);
+        view.ReadPicture(file, 8, 6);
+        EXPECT_LT(picture.Width(), 6000) << "read at full size";
+        view.LayoutBoard(false);
+        const TFastDIB& device = view.DrawnPicture();
+        EXPECT_LE(MoireRms(device, 6000, 4000, device.Width(), device.Height()), 15.0);
+        TFastDIB preview;
+        ReadPreview(file, DeviceArea(148, 111, ratio), TPreviewRead::FullAtRatio1, preview);
+        EXPECT_LE(MoireRms(preview, 6000, 4000, preview.Width(), preview.Height()), 15.0);
+    }
+    // The open-picture pane reads it reduced at a ratio of 1 as well.
+    TFastDIB pane;
+    ReadPreview(file, DeviceArea(180, 135, 1.0), TPreviewRead::Reduced, pane);
+    EXPECT_LE(MoireRms(pane, 6000, 4000, pane.Width(), pane.Height()), 15.0);
 }

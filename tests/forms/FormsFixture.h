@@ -3,16 +3,48 @@
 // library of the test's own, and pictures whose every cell has its own colour.
 
 #include "forms/Dialogs.h"
+#include "forms/PreviewLoader.h"
 #include "pictures/FastDib.h"
 #include "support/CellPictures.h"
 #include "support/ProgramSettingsScope.h"
 #include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// Every preview asked for so far has been read and shown (the dialogs read them on worker
+// threads), with its error box if it failed.
+inline void WaitForPreviews() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return TPreviewLoader::Running() == 0; }, 20000))
+        << "a preview is still being read";
+}
+
+// Hands every event the watched object receives to a function while the recorder lives.
+class TEventRecorder : public QObject {
+  public:
+    TEventRecorder(QObject* watched, std::function<void(QEvent*)> seen)
+        : FWatched(watched), FSeen(std::move(seen)) {
+        FWatched->installEventFilter(this);
+    }
+    ~TEventRecorder() override { FWatched->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FWatched)
+            FSeen(event);
+        return false;
+    }
+
+  private:
+    QObject* FWatched;
+    std::function<void(QEvent*)> FSeen;
+};
 
 struct TShownMessage {
     QString Text;

@@ -62,6 +62,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         form.LstBoxFiles->setCurrentRow(row == 0 ? 1 : 0);
         form.LstBoxFiles->setCurrentRow(row);
+        WaitForPreviews();
         EXPECT_TRUE(form.BtnNewGame->isEnabled());
         EXPECT_EQ(wrongPreviewPixels(dialog, *form.ImgPreview, clBtnFace, nullptr), 0);
         shown = true;
@@ -77,6 +78,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     emit dialog.currentChanged(QString::fromStdString(File));
+    WaitForPreviews();
     const TImageControl& image = *dialog.PreviewImage();
     EXPECT_EQ(image.size(), QSize(178, 133));
     EXPECT_EQ(wrongPreviewPixels(dialog, image, clBtnFace, nullptr, QSize(178, 133)), 0);

@@ -62,14 +62,17 @@ inline int ClosingResult(const QDialog& dialog) {
 }
 
 // A key pressed by the player on a control that has the focus.
+// The previews it asks for are then read and shown.
 inline void PressOn(QWidget* control, Qt::Key key, int times = 1) {
     control->setFocus();
     for (int i = 0; i < times; ++i)
         QTest::keyClick(control, key);
+    WaitForPreviews();
 }
 
 inline void Click(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton);
+    WaitForPreviews();
 }
 
 inline QStringList Rows(const QListWidget* list) {

@@ -69,6 +69,38 @@ TEST_F(NewGameFlowTest, OkStartsTheChosenGame) {
     EXPECT_EQ(ShownArrangement(*Form), ModelArrangement(board));
 }
 
+// After "Начать новую игру" the window is drawn again without the dialog before the picture is
+// read: a paint of the window comes between the dialog's close and the new game's shuffle, which
+// follows the read.
+TEST_F(NewGameFlowTest, TheClosedDialogIsGoneBeforeThePictureIsRead) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    TNewGameForm* shown = nullptr;
+    Dialogs.OnModal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TNewGameForm&>(d);
+        dialog.show();
+        shown = &dialog;
+        Click(dialog.BtnNewGame);
+        Random.Log.push_back("closed");
+        return ClosingResult(dialog);
+    };
+    TEventRecorder recorder(Form.get(), [&](QEvent* e) {
+        if (e->type() == QEvent::Paint)
+            Random.Log.push_back(shown && shown->isVisible() ? "paint under the dialog" : "paint");
+    });
+    Random.Script = {1};
+    Click(Form->BtnNGameFrm);
+    ASSERT_EQ(Form->PictureFile(), Strip);
+    const auto closed = std::find(Random.Log.begin(), Random.Log.end(), "closed");
+    ASSERT_NE(closed, Random.Log.end());
+    const auto shuffle = std::find_if(closed, Random.Log.end(), [](const std::string& entry) {
+        return entry.rfind("draw of", 0) == 0;
+    });
+    ASSERT_NE(shuffle, Random.Log.end());
+    EXPECT_NE(std::find(closed, shuffle, "paint"), shuffle)
+        << "the window was not drawn between the close and the read";
+    EXPECT_EQ(std::find(closed, shuffle, "paint under the dialog"), shuffle);
+}
+
 TEST_F(NewGameFlowTest, CancelAndTheCloseBoxLeaveTheRunningGame) {
     const std::string added = Dir.Write("new.bmp", EncodeBmp(CellPicture(4, 3, 20, 20)));
     const struct {

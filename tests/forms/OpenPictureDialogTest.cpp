@@ -317,6 +317,7 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
 
     settings.SetMaxDibPixels(kMaxDibPixels);
     emit dialog->currentChanged(file);
+    WaitForPreviews();
     EXPECT_EQ(dialogs.Messages.size(), 2u);
     // 40 x 40 pixels centred in the 178 x 133 inside the pane's frame.
     const QImage pane = SurfaceImage(dialog->PreviewImage()->Surface());

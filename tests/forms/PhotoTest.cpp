@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -106,6 +107,7 @@ void ClickFirstRow(TNewGameForm& dialog) {
     QListWidget* list = dialog.LstBoxFiles;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
+    WaitForPreviews();
 }
 
 class PhotoTest : public ::testing::Test {
@@ -183,6 +185,7 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
         SCOPED_TRACE("open-picture dialog's pane");
         TOpenPictureDialog dialog;
         emit dialog.currentChanged(QString::fromStdString(Photo));
+        WaitForPreviews();
         const QImage pane = SurfaceImage(dialog.PreviewImage()->Surface());
         ExpectPreviewUpright(
             [&](double fx, double fy) {
@@ -196,12 +199,19 @@ TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     TCursorRandom random;
     TProgramSettingsScope settings;
     settings.SetRandom(random);
-    // The cursor at every read of a picture the windows show.
+    // The cursor at every read of a picture the windows show. The dialogs' previews are read on
+    // a worker: the GUI thread puts the wait cursor up before it hands the read over and takes
+    // it down only after the result came back, so the worker sees the cursor as the GUI thread
+    // set it for that read; the list is guarded all the same.
+    std::mutex lock;
     std::vector<int> atRead;
-    settings.SetPictureReader([&atRead](const std::string& file, TFastDIB& dib) {
+    settings.SetPictureReader([&](const std::string&, const TPictureRead& read) {
         const QCursor* cursor = QGuiApplication::overrideCursor();
-        atRead.push_back(cursor ? int(cursor->shape()) : -1);
-        LoadPicture(file, dib);
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            atRead.push_back(cursor ? int(cursor->shape()) : -1);
+        }
+        read();
     });
     TMainForm form;
     ASSERT_GE(random.Shapes.size(), 2u);
@@ -225,10 +235,12 @@ TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     {
         TOpenPictureDialog dialog;
         emit dialog.currentChanged(QString::fromStdString(Photo));
+        WaitForPreviews();
         EXPECT_TRUE(NoWaitCursor());
     }
     // The first game, the small window, the dialog's preview and the pane each read the picture,
     // every time under the wait cursor.
+    const std::lock_guard<std::mutex> guard(lock);
     EXPECT_EQ(atRead, std::vector<int>(4, int(Qt::WaitCursor)));
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
-#include "forms/PictureReading.h"
+#include "forms/PreviewLoader.h"
 #include "forms/Screen.h"
-#include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/ImageControl.h"
+#include "forms/widgets/PreviewSize.h"
 #include "pictures/PictureList.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr QSize kPaneSize(180, 135);
+constexpr QSize kPaneSize(kPaneWidth, kPaneHeight);
 // Room at opening for the places list, the name, size, type and date columns and the preview.
 constexpr QSize kDialogSize(960, 520);
 // Space kept beside the widest entry of the places list.
@@ -131,7 +131,11 @@ const QStringList& TOpenPictureDialog::FilterTexts() {
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     : QFileDialog(parent), FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
-      FPreview(new TImageControl(FPane)) {
+      FPreview(new TImageControl(FPane)),
+      // The chosen file is read on a worker thread, so that the file list answers meanwhile.
+      FLoader(new TPreviewLoader(this, [this](TPreviewResult& result) {
+          Guarded(this, [&] { ShowReadPreview(result); });
+      })) {
     // Qt's own dialog, so that the preview can stand beside the file list.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
@@ -197,7 +201,13 @@ QWidget* TOpenPictureDialog::CompletionPopup() const {
     return FCompleter ? FCompleter->popup() : nullptr;
 }
 
+bool TOpenPictureDialog::PreviewPending() const {
+    return FLoader->Busy();
+}
+
 void TOpenPictureDialog::done(int result) {
+    // A preview still read is not shown; the next opening shows its own.
+    FLoader->Cancel();
     // Detaching the completer closes its list and keeps it closed until the next opening.
     if (FFileName && FCompleter)
         FFileName->setCompleter(nullptr);
@@ -282,20 +292,23 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     const TDeviceArea area = FPreview->ShownArea();
     FPreviewRatio = area.Ratio;
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
-    // any handler; the pane keeps what it showed.
+    // any handler; the pane keeps what it showed. It is blank until the chosen picture is read.
+    bool blank = false;
     Guarded(this, [&] {
-        TFastDIB preview;
-        const std::string file = path.toStdString();
-        if (!path.isEmpty() && IsPictureFileName(file)) {
-            try {
-                const TWaitCursor wait;
-                ReadShownPicture(file, FPicture);
-                FitPreview(FPicture, area, preview);
-            } catch (const std::exception&) {
-                // A file that is no picture shows no preview; choosing it reports the error.
-                preview = TFastDIB();
-            }
-        }
-        FPreview->ShowPreview(area, preview, clBtnFace);
+        FPreview->ShowPreview(area, TFastDIB(), clBtnFace);
+        blank = true;
     });
+    const std::string file = path.toStdString();
+    if (!blank || path.isEmpty() || !IsPictureFileName(file)) {
+        FLoader->Cancel();
+        return;
+    }
+    FLoader->Request({file, area, TPreviewRead::Reduced});
+}
+
+void TOpenPictureDialog::ShowReadPreview(const TPreviewResult& result) {
+    // A file that is no picture shows no preview; choosing it reports the error.
+    if (result.Error)
+        return;
+    FPreview->ShowPreview(result.Request.Area, result.Preview, clBtnFace);
 }

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 
 class QCompleter;
+class TPreviewLoader;
+struct TPreviewResult;
 class QLineEdit;
 class TBevelPanel;
 class TImageControl;
@@ -25,6 +27,9 @@ class TOpenPictureDialog : public QFileDialog {
     // Empties the file name, so that the next opening starts without one.
     void ClearFileName();
 
+    // The chosen picture's preview is still being read.
+    bool PreviewPending() const;
+
     // The list of completions of the typed name.
     QWidget* CompletionPopup() const;
 
@@ -37,6 +42,8 @@ class TOpenPictureDialog : public QFileDialog {
 
   private:
     void ShowPreview(const QString& path);
+    // A preview read for the chosen file, drawn in the pane.
+    void ShowReadPreview(const TPreviewResult& result);
     // Widens the places list and the file list's columns to what they show.
     void FitPlacesToText();
     void FitColumnsToText();
@@ -49,7 +56,7 @@ class TOpenPictureDialog : public QFileDialog {
     // The name's completer while the dialog is open; detached while it is closed, so that a
     // folder read late cannot open its completions over the game.
     QCompleter* FCompleter = nullptr;
-    TFastDIB FPicture;
+    TPreviewLoader* FLoader;
     QString FPreviewPath;
     double FPreviewRatio = 1.0;
 };
