@@ -518,9 +518,11 @@ void TMainForm::BtnNGameFrmClick() {
     if (Dialogs().ShowModal(*dialog) != mrOk)
         return;
     // The closed dialog leaves the screen, and the window shows again beneath it, before the
-    // picture is read.
+    // picture is read: the window is painted anew and what was asked of the window system is
+    // sent, without taking the player's input meanwhile.
     dialog->hide();
     repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     StartGame(dialog->SelectedFile(), uint8_t(dialog->TrBarPercent->value()),
               uint8_t(dialog->TrBarColCount->value()), uint8_t(dialog->TrBarRowCount->value()));
 }
