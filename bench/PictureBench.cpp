@@ -273,26 +273,32 @@ BENCHMARK(BM_NewGamePictureBilinear)
     ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {2}})
     ->Unit(benchmark::kMillisecond);
 
+// An 8 x 6 board with gaps at a ratio of 2, laid out on a bench picture; Full keeps the picture
+// as read, Dib is the view's own, fitted by the layout.
+struct TRatio2Board {
+    TBoard Board;
+    TFastDIB Dib, Full;
+    TBoardView View{Board, Dib};
+    explicit TRatio2Board(const TBenchPicture& picture) {
+        Board.Build(8, 6);
+        View.SetRatio(2);
+        View.SetArea(kBoardAreaWidth, kBoardAreaHeight);
+        View.SetGap(1);
+        LoadPicture(picture.JpegFile, Dib);
+        Full.CopyFrom(Dib);
+        View.LayoutBoard(false);
+    }
+};
+
 // The part of a new game's picture work at a ratio of 2 that the rule changes, alone: from the
 // picture as read, the device picture and the preview, by the smooth shrink (the preview from the
 // device picture) or by the bilinear rule (the preview from the picture). Without the decoding
 // around it, the difference between the two is steadier on a busy machine.
 void ScreenPictures(benchmark::State& state, TResampling rule) {
-    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TBoard board;
-    TFastDIB dib, device, preview;
-    TBoardView view(board, dib);
-    board.Build(8, 6);
-    view.SetRatio(2);
-    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
-    view.SetGap(1);
-    LoadPicture(picture.JpegFile, dib);
-    const TFastDIB full = [&] {
-        TFastDIB copy;
-        copy.CopyFrom(dib);
-        return copy;
-    }();
-    view.LayoutBoard(false);
+    const TRatio2Board laid(BenchPicture(int(state.range(0))));
+    const TFastDIB& full = laid.Full;
+    const TBoardView& view = laid.View;
+    TFastDIB device, preview;
     const int dw = view.Device().PictureWidth(), dh = view.Device().PictureHeight();
     const TDeviceArea area = DeviceArea(kPreviewWidth, kPreviewHeight, 2);
     for (auto _ : state) {
@@ -323,18 +329,11 @@ BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
 // The device picture at a ratio of 2 as the board makes it, each cell shrunk smoothly on its own
 // from its part of the picture (byCells), or the picture shrunk as a whole, as it was made before.
 void DevicePicture(benchmark::State& state, bool byCells) {
-    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TBoard board;
-    TFastDIB dib, device;
-    TBoardView view(board, dib);
-    board.Build(8, 6);
-    view.SetRatio(2);
-    view.SetArea(kBoardAreaWidth, kBoardAreaHeight);
-    view.SetGap(1);
-    LoadPicture(picture.JpegFile, dib);
-    TFastDIB full;
-    full.CopyFrom(dib);
-    view.LayoutBoard(false);
+    const TRatio2Board laid(BenchPicture(int(state.range(0))));
+    const TFastDIB& full = laid.Full;
+    const TFastDIB& dib = laid.Dib;
+    const TBoardView& view = laid.View;
+    TFastDIB device;
     const TDeviceGeometry& d = view.Device();
     const TCellCut cutX{8, int64_t(view.CellWidth()) * full.Width(), dib.Width()};
     const TCellCut cutY{6, int64_t(view.CellHeight()) * full.Height(), dib.Height()};

@@ -483,9 +483,8 @@ void TMainForm::CancelDrag() {
 void TMainForm::ImgMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
     if (!FInPlay || button != Qt::LeftButton)
         return;
-    // A left press while a piece is carried: its release went elsewhere, and that drag ends
-    // before this one begins.
-    CancelDrag();
+    // A left press while a piece is carried (its release went elsewhere) ends that drag first,
+    // inside BeginDrag: ring covers what both change.
     const TRect ring = FView.BeginDrag(x, y, ChBoxShowCells->isChecked());
     if (ring.Width() > 0)
         ImgMain->update(LogicalRect(ring, FView.Ratio()));

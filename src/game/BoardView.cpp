@@ -149,9 +149,7 @@ void TBoardView::PaintPieces(TFastDIB& target, bool markWrongCells) const {
         for (int r = 0; r < FBoard.RowCount(); ++r)
             PaintPiece(target, FBoard.Piece(c, r));
     if (markWrongCells)
-        for (int c = 0; c < FBoard.ColCount(); ++c)
-            for (int r = 0; r < FBoard.RowCount(); ++r)
-                PaintMark(target, FBoard.Piece(c, r));
+        MarkWrongCells(target);
 }
 
 void TBoardView::PaintPiece(TFastDIB& target, const TPiece& piece) const {
@@ -190,24 +188,19 @@ TPiece* TBoardView::PieceAt(int x, int y) {
     return FBoard.PieceInCell(CellAtPoint(x, y));
 }
 
-void TBoardView::MarkWrongCells() {
-    FMarkWrongCells = true;
+void TBoardView::MarkWrongCells(TFastDIB& target) const {
     for (int c = 0; c < FBoard.ColCount(); ++c)
         for (int r = 0; r < FBoard.RowCount(); ++r)
-            PaintMark(FSurface, FBoard.Piece(c, r));
-}
-
-void TBoardView::DrawBoardFrame(const TRect& frame) {
-    PaintFrame(FSurface, frame);
+            PaintMark(target, FBoard.Piece(c, r));
 }
 
 void TBoardView::PaintBoardFrame(TFastDIB& target) const {
     const TRect& b = FDevice.BoardRect();
     const int line = FDevice.LineWidth();
-    PaintFrame(target, {b.Left - line, b.Top - line, b.Right + line, b.Bottom + line});
+    DrawBoardFrame(target, {b.Left - line, b.Top - line, b.Right + line, b.Bottom + line});
 }
 
-void TBoardView::PaintFrame(TFastDIB& target, const TRect& frame) const {
+void TBoardView::DrawBoardFrame(TFastDIB& target, const TRect& frame) const {
     // Lines of the device line width: the dark one next to the board on the left and top, the
     // light one outside it and next to the board on the right and bottom. Each is drawn as
     // nested outlines; at a width of 1 these are the outline of frame and of frame moved one

@@ -101,8 +101,9 @@ class TBoardView {
     // The cell under a point; a point left of or above the board gives 255 in that byte.
     TCellId CellAtPoint(int x, int y) const;
     TPiece* PieceAt(int x, int y);
-    void MarkWrongCells();
-    void DrawBoardFrame(const TRect& frame);
+    // The red rings of misplaced pieces, and the board's frame, painted onto target.
+    void MarkWrongCells(TFastDIB& target) const;
+    void DrawBoardFrame(TFastDIB& target, const TRect& frame) const;
 
     // --- Carrying a piece ---
     bool Dragging() const { return FDragging; }
@@ -141,7 +142,6 @@ class TBoardView {
     void PaintPieces(TFastDIB& target, bool markWrongCells) const;
     void PaintPiece(TFastDIB& target, const TPiece& piece) const;
     void PaintMark(TFastDIB& target, const TPiece& piece) const;
-    void PaintFrame(TFastDIB& target, const TRect& frame) const;
     // The frame around the board of the last layout.
     void PaintBoardFrame(TFastDIB& target) const;
 
