@@ -98,10 +98,20 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
             // layout (cut in proportion to the size it was read at), or the last one, which
             // fitted the picture to its size.
             const TLogicalBoard& cells = FNewPicture || !FHasLayout ? layout : FLayout;
-            cutX = {cells.ColCount, int64_t(cells.CellWidth) * FPicture.Width(),
-                    cells.PictureWidth};
-            cutY = {cells.RowCount, int64_t(cells.CellHeight) * FPicture.Height(),
-                    cells.PictureHeight};
+            if (FNewPicture && FReadReduced) {
+                // A picture decoded reduced: the cells' edges fall where a read at full size
+                // would put them.
+                const int eighths = DecodedEighths(FFileWidth, FFileHeight, FPicture);
+                cutX = {cells.ColCount, int64_t(cells.CellWidth) * FFileWidth,
+                        cells.PictureWidth,  eighths, FFileWidth};
+                cutY = {cells.RowCount, int64_t(cells.CellHeight) * FFileHeight,
+                        cells.PictureHeight, eighths, FFileHeight};
+            } else {
+                cutX = {cells.ColCount, int64_t(cells.CellWidth) * FPicture.Width(),
+                        cells.PictureWidth};
+                cutY = {cells.RowCount, int64_t(cells.CellHeight) * FPicture.Height(),
+                        cells.PictureHeight};
+            }
         } else {
             cutX = {FDevicePictureCells.ColCount, FDevicePictureCells.CellWidth, 1};
             cutY = {FDevicePictureCells.RowCount, FDevicePictureCells.CellHeight, 1};

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -101,6 +102,14 @@ void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize
     height = fullHeight;
 }
 
+int DecodedEighths(int fullWidth, int fullHeight, const TFastDIB& picture) {
+    for (int64_t eighths = 1; eighths < 8; ++eighths)
+        if ((fullWidth * eighths + 7) / 8 == picture.Width() &&
+            (fullHeight * eighths + 7) / 8 == picture.Height())
+            return int(eighths);
+    return 8;
+}
+
 void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedWidth,
                 int& fittedHeight) {
     int w = width, h = height;
@@ -167,6 +176,8 @@ namespace {
 // A part of a side: [Start, End) in the source and [DstStart, DstEnd) in the result.
 struct TPart {
     int Start, End, DstStart, DstEnd;
+    // The part's edges in src before rounding (a reduced picture's).
+    double From, To;
 };
 
 // The parts of one side: the cells, then the rest of each side beyond them.
@@ -185,10 +196,42 @@ std::vector<TPart> CellParts(int srcLength, const TCellCut& cut, int dstLength, 
         if (dstEnd > dstStart) {
             // A cell narrower than a source pixel is that pixel.
             const int start = std::min(srcStart, srcLength - 1);
-            parts.push_back({start, std::max(srcEnd, start + 1), dstStart, dstEnd});
+            parts.push_back({start, std::max(srcEnd, start + 1), dstStart, dstEnd, 0, 0});
         }
         dstStart = dstEnd;
         srcStart = srcEnd;
+    }
+    return parts;
+}
+
+// The parts of a side held at cut.Eighths / 8 of the length the cut was counted on: the edges
+// are rounded on that full length, as a picture read at full size rounds them, and then brought
+// to src's pixels, where they fall between pixels; each part takes the pixels it touches.
+std::vector<TPart> ReducedCellParts(int srcLength, const TCellCut& cut, int dstLength,
+                                    int cellLength) {
+    std::vector<TPart> parts;
+    const double scale = cut.Eighths / 8.0;
+    // The full side's length: libjpeg's reduced side is the full one's eighths rounded up.
+    const double end = std::min<double>(srcLength, double(cut.FullLength) * scale);
+    auto srcEdge = [&](int64_t i) {
+        const int64_t edge = (2 * i * cut.Length + cut.Divisor) / (2 * cut.Divisor);
+        return std::min(end, double(std::min<int64_t>(edge, cut.FullLength)) * scale);
+    };
+    int dstStart = 0;
+    double from = 0;
+    for (int i = 0; i <= cut.Count && dstStart < dstLength; ++i) {
+        const bool rest = i == cut.Count;
+        const int dstEnd = rest ? dstLength : std::min(dstLength, dstStart + cellLength);
+        const double to = rest ? end : srcEdge(i + 1);
+        if (dstEnd > dstStart) {
+            // A part narrower than a pixel reads the pixel it starts in.
+            const int start = std::min(int(std::floor(from)), srcLength - 1);
+            const int stop = std::max(start + 1, std::min(srcLength, int(std::ceil(to))));
+            const double f = std::min(from, double(stop) - 1e-3);
+            parts.push_back({start, stop, dstStart, dstEnd, f, std::max(to, f + 1e-3)});
+        }
+        dstStart = dstEnd;
+        from = to;
     }
     return parts;
 }
@@ -203,9 +246,17 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
         ResamplePicture(src, width, height, dst, rule);
         return;
     }
+    // Cells of a reduced picture are shrunk from their exact windows: the smooth rule only.
+    const bool reduced =
+        (srcX.Eighths != 8 || srcY.Eighths != 8) && rule == TResampling::Smooth &&
+        srcX.Eighths > 0 && srcY.Eighths > 0 && srcX.FullLength > 0 && srcY.FullLength > 0;
     try {
-        const std::vector<TPart> columns = CellParts(src.Width(), srcX, width, cellWidth);
-        const std::vector<TPart> rows = CellParts(src.Height(), srcY, height, cellHeight);
+        const std::vector<TPart> columns = reduced
+                                               ? ReducedCellParts(src.Width(), srcX, width, cellWidth)
+                                               : CellParts(src.Width(), srcX, width, cellWidth);
+        const std::vector<TPart> rows = reduced
+                                            ? ReducedCellParts(src.Height(), srcY, height, cellHeight)
+                                            : CellParts(src.Height(), srcY, height, cellHeight);
         TFastDIB result;
         result.SetSize(width, height, src.Bpp());
         TFastDIB part, sized;
@@ -214,8 +265,18 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
                 part.SetSize(column.End - column.Start, row.End - row.Start, src.Bpp());
                 CopyRect(part, 0, 0, part.Width(), part.Height(), src, column.Start, row.Start);
                 part.SetPendingColors(src.PendingColors());
-                ResamplePicture(part, column.DstEnd - column.DstStart, row.DstEnd - row.DstStart,
-                                sized, rule);
+                if (reduced) {
+                    sized.SetSize(column.DstEnd - column.DstStart, row.DstEnd - row.DstStart,
+                                  src.Bpp());
+                    ShrinkSmoothly(part, sized,
+                                   {column.From - column.Start, column.To - column.From,
+                                    row.From - row.Start, row.To - row.From});
+                    sized.SetPendingColors(src.PendingColors());
+                    ConvertToScreenColors(sized);
+                } else {
+                    ResamplePicture(part, column.DstEnd - column.DstStart,
+                                    row.DstEnd - row.DstStart, sized, rule);
+                }
                 CopyRect(result, column.DstStart, row.DstStart, sized.Width(), sized.Height(),
                          sized, 0, 0);
             }

@@ -34,6 +34,11 @@ using TShownSize = std::function<void(int width, int height, int& shownWidth, in
 void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TFastDIB& dib,
                         int& width, int& height);
 
+// The eighths of each side (1 to 8) at which LoadReducedPicture decoded a fullWidth x fullHeight
+// picture to picture's size: libjpeg's reduced side is the full one's M/8 rounded up, and of
+// several M that give a tiny picture's size the reader took the least.
+int DecodedEighths(int fullWidth, int fullHeight, const TFastDIB& picture);
+
 // The size FitPicture gives a width x height picture in the box, with its errors, without touching
 // any pixel.
 void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedWidth,
@@ -54,6 +59,12 @@ struct TCellCut {
     int Count = 0;
     int64_t Length = 0;
     int64_t Divisor = 1;
+    // A picture decoded reduced holds a side of FullLength pixels at Eighths / 8 of them: Length /
+    // Divisor then counts pixels of the full side, where edges are rounded as for a picture read
+    // at full size, and each cell is shrunk smoothly from its window between the brought-down
+    // edges. 8: src is the side the cut was counted on.
+    int Eighths = 8;
+    int64_t FullLength = 0;
 };
 
 // dst := src brought to width x height part by part: each cell of src (srcX by srcY) becomes the

@@ -47,18 +47,20 @@ struct TTaps {
 };
 
 // A side of source pixels, averaged in blocks of block pixels to length pixels (the last block
-// holds what remains), shrunk to out pixels.
-TTaps MakeTaps(int64_t source, int block, int length, int out) {
-    const double scale = double(source) / double(out);
+// holds what remains), of which span pixels from start on are shrunk to out pixels. The kernel
+// reaches two source pixels each way at least, should the span be shorter than out.
+TTaps MakeTaps(int64_t source, int block, int length, int out, double start, double span) {
+    const double step = span / double(out);
+    const double scale = std::max(step, 1.0);
     // No pixel's reach spans more blocks than this.
-    const size_t most = size_t(4 * scale / block) + 2;
+    const size_t most = size_t(4 * scale / block) + 3;
     std::vector<int> fixed(size_t(out) * most, 0);
     std::vector<double> w;
     w.reserve(most);
     TTaps taps;
     taps.First.resize(size_t(out));
     for (int o = 0; o < out; ++o) {
-        const double centre = (o + 0.5) * scale;
+        const double centre = start + (o + 0.5) * step;
         int lo = std::max(0, int(std::floor((centre - 2 * scale) / block)));
         const int hi = std::min(length - 1, int(std::floor((centre + 2 * scale) / block)));
         w.clear();
@@ -321,12 +323,13 @@ int BlockSize(int source, int out) {
     return k;
 }
 
-template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst) {
+template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
     const int sw = src.Width(), sh = src.Height();
     const int dw = dst.Width(), dh = dst.Height();
-    const int kx = BlockSize(sw, dw), ky = BlockSize(sh, dh);
+    const int kx = BlockSize(int(window.Width), dw), ky = BlockSize(int(window.Height), dh);
     const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
-    const TTaps tx = MakeTaps(sw, kx, bw, dw), ty = MakeTaps(sh, ky, bh, dh);
+    const TTaps tx = MakeTaps(sw, kx, bw, dw, window.X, window.Width),
+                ty = MakeTaps(sh, ky, bh, dh, window.Y, window.Height);
     const size_t n = size_t(bw) * B;
 #ifdef QDR_AVX2
     if (HasAvx2() && ty.Taps <= 128) {
@@ -363,11 +366,20 @@ bool CanShrinkSmoothly(const TFastDIB& src, int width, int height) {
 }
 
 void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst) {
-    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) ||
-        !CanShrinkSmoothly(src, dst.Width(), dst.Height()))
+    if (!CanShrinkSmoothly(src, dst.Width(), dst.Height()))
         throw EQdrError("ShrinkSmoothly needs a smaller image of the same depth, 24 or 32 bits");
+    ShrinkSmoothly(src, dst, {0, double(src.Width()), 0, double(src.Height())});
+}
+
+void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
+    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
+        dst.IsEmpty())
+        throw EQdrError("ShrinkSmoothly needs a smaller image of the same depth, 24 or 32 bits");
+    if (!(window.X >= 0 && window.Y >= 0 && window.Width > 0 && window.Height > 0 &&
+          window.X + window.Width <= src.Width() && window.Y + window.Height <= src.Height()))
+        throw EQdrError("ShrinkSmoothly needs a window inside the picture");
     if (src.Bpp() == 24)
-        ShrinkRows<3>(src, dst);
+        ShrinkRows<3>(src, dst, window);
     else
-        ShrinkRows<4>(src, dst);
+        ShrinkRows<4>(src, dst, window);
 }

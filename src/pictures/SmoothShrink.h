@@ -21,3 +21,14 @@ bool CanShrinkSmoothly(const TFastDIB& src, int width, int height);
 // stays exactly that colour; products and sums are 16-bit with 5 or 6 bits below the byte, and
 // the result is rounded half up and held to 0 .. 255; at 32 bits the fourth byte is set opaque.
 void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst);
+
+// A part of a picture in fractional pixels: Width x Height pixels from (X, Y) on.
+struct TShrinkWindow {
+    double X = 0, Width = 0, Y = 0, Height = 0;
+};
+
+// dst := the window of src brought to dst's size the same way: pixel o of a side is centred at
+// the window's start + (o + 1/2) x its length / dst's, and its kernel reads only src's pixels (the
+// ones past src's edges weigh nothing). Where the window is shorter than dst the kernel still
+// spans two source pixels each way. The window lies inside src.
+void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window);
