@@ -27,8 +27,8 @@
 //
 // With wanted, a reduced picture may do: wanted is given the picture's upright size (once it is
 // known not to be too large) and answers true with the least upright size the caller needs, and
-// the file is then decoded at the smallest of libjpeg's reduced sizes (M/8 of each side, M from
-// 1 to 7) that still holds that size each way, or at full size when none does. A file of no colour
+// the file is then decoded at the smallest of libjpeg's reduced sizes (1/8, 1/4 or 1/2 of each
+// side) that still holds that size each way, or at full size when none does. A file of no colour
 // the game shows is decoded at full size, and every error is raised as it would be at full size.
 // wanted must not throw.
 using TJpegWantedSize =

@@ -174,13 +174,8 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, 
 namespace {
 
 // A part of a side: [Start, End) in the source and [DstStart, DstEnd) in the result.
-struct TPart {
-    int Start, End, DstStart, DstEnd;
-    // The part's edges in src before rounding (a reduced picture's).
-    double From, To;
-};
-
-// The parts of one side: the cells, then the rest of each side beyond them.
+// A cell's part of one side: the pixels it reads, its window among them, where it goes.
+using TPart = TShrinkPart;
 std::vector<TPart> CellParts(int srcLength, const TCellCut& cut, int dstLength, int cellLength) {
     std::vector<TPart> parts;
     auto srcEdge = [&](int64_t i) {
@@ -196,7 +191,8 @@ std::vector<TPart> CellParts(int srcLength, const TCellCut& cut, int dstLength, 
         if (dstEnd > dstStart) {
             // A cell narrower than a source pixel is that pixel.
             const int start = std::min(srcStart, srcLength - 1);
-            parts.push_back({start, std::max(srcEnd, start + 1), dstStart, dstEnd, 0, 0});
+            const int end = std::max(srcEnd, start + 1);
+            parts.push_back({start, end, double(start), double(end), dstStart, dstEnd});
         }
         dstStart = dstEnd;
         srcStart = srcEnd;
@@ -228,7 +224,7 @@ std::vector<TPart> ReducedCellParts(int srcLength, const TCellCut& cut, int dstL
             const int start = std::min(int(std::floor(from)), srcLength - 1);
             const int stop = std::max(start + 1, std::min(srcLength, int(std::ceil(to))));
             const double f = std::min(from, double(stop) - 1e-3);
-            parts.push_back({start, stop, dstStart, dstEnd, f, std::max(to, f + 1e-3)});
+            parts.push_back({start, stop, f, std::max(to, f + 1e-3), dstStart, dstEnd});
         }
         dstStart = dstEnd;
         from = to;
@@ -259,6 +255,22 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
                                             : CellParts(src.Height(), srcY, height, cellHeight);
         TFastDIB result;
         result.SetSize(width, height, src.Bpp());
+        // Cells that shrink by little (as on a screen scaled by 2 or less) are made in one pass
+        // over the picture, each from its own pixels, with the bytes of the cell-by-cell way
+        // below.
+        const auto shrinks = [](const std::vector<TPart>& parts) {
+            return std::all_of(parts.begin(), parts.end(), [](const TPart& p) {
+                return p.DstEnd - p.DstStart < p.End - p.Start;
+            });
+        };
+        if (rule == TResampling::Smooth && (reduced || (shrinks(columns) && shrinks(rows))) &&
+            CanShrinkPartsSmoothly(src, result, columns, rows)) {
+            ShrinkPartsSmoothly(src, result, columns, rows);
+            result.SetPendingColors(src.PendingColors());
+            ConvertToScreenColors(result);
+            dst.Swap(result);
+            return;
+        }
         TFastDIB part, sized;
         for (const TPart& row : rows)
             for (const TPart& column : columns) {

@@ -27,7 +27,7 @@ void LoadJpegPicture(TFastDIB& dib, const std::string& fileName);
 using TShownSize = std::function<void(int width, int height, int& shownWidth, int& shownHeight)>;
 
 // Reads fileName as LoadPicture does, with the same errors, but a JPEG file only at the smallest
-// of libjpeg's reduced sizes (M/8 of each side) that still holds the size shownSize gives each
+// of libjpeg's reduced sizes (1/8, 1/4 or 1/2 of each side) that still holds the size shownSize gives each
 // way, or at full size; width and height get the picture's full upright size. When
 // shownSize raises an error the file is read at full size, and the caller's own fitting raises
 // it after any error of the file.

@@ -323,13 +323,12 @@ int BlockSize(int source, int out) {
     return k;
 }
 
-template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
+template <int B>
+void ShrinkRows(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
+                const TTaps& ty) {
     const int sw = src.Width(), sh = src.Height();
-    const int dw = dst.Width(), dh = dst.Height();
-    const int kx = BlockSize(int(window.Width), dw), ky = BlockSize(int(window.Height), dh);
+    const int dh = dst.Height();
     const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
-    const TTaps tx = MakeTaps(sw, kx, bw, dw, window.X, window.Width),
-                ty = MakeTaps(sh, ky, bh, dh, window.Y, window.Height);
     const size_t n = size_t(bw) * B;
 #ifdef QDR_AVX2
     if (HasAvx2() && ty.Taps <= 128) {
@@ -355,8 +354,46 @@ template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst, const TShri
             tapRows[size_t(t)] = blocks.Row(std::min(ty.First[size_t(y)] + t, bh - 1));
         ColumnSumsPlain(tapRows.data(), &ty.Weights[size_t(y) * size_t(ty.Taps)], ty.Taps, 0, n,
                         sums.data());
-        RowPixelsPlain<B>(sums.data(), tx, dw, dst.Scanline(y));
+        RowPixelsPlain<B>(sums.data(), tx, dst.Width(), dst.Scanline(y));
     }
+}
+
+template <int B> void ShrinkWindow(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
+    const int sw = src.Width(), sh = src.Height();
+    const int dw = dst.Width(), dh = dst.Height();
+    const int kx = BlockSize(int(window.Width), dw), ky = BlockSize(int(window.Height), dh);
+    const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
+    ShrinkRows<B>(src, dst, kx, ky, MakeTaps(sw, kx, bw, dw, window.X, window.Width),
+                  MakeTaps(sh, ky, bh, dh, window.Y, window.Height));
+}
+
+// The taps of a side cut into parts: each part's own, as a copy of the part alone would take
+// them, moved to where the part lies; a part with fewer taps than the most has zero weights past
+// its own.
+TTaps PartTaps(const std::vector<TShrinkPart>& parts, int out) {
+    std::vector<TTaps> each;
+    each.reserve(parts.size());
+    int most = 0;
+    for (const TShrinkPart& p : parts) {
+        const int length = p.End - p.Start;
+        each.push_back(MakeTaps(length, 1, length, p.DstEnd - p.DstStart, p.From - p.Start,
+                                p.To - p.From));
+        most = std::max(most, each.back().Taps);
+    }
+    TTaps taps;
+    taps.Taps = most;
+    taps.First.resize(size_t(out));
+    taps.Weights.assign(size_t(out) * size_t(most), 0);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TShrinkPart& p = parts[i];
+        for (int o = 0; o < p.DstEnd - p.DstStart; ++o) {
+            const size_t at = size_t(p.DstStart + o);
+            taps.First[at] = each[i].First[size_t(o)] + p.Start;
+            std::copy_n(&each[i].Weights[size_t(o) * size_t(each[i].Taps)], each[i].Taps,
+                        &taps.Weights[at * size_t(most)]);
+        }
+    }
+    return taps;
 }
 
 } // namespace
@@ -379,7 +416,41 @@ void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& win
           window.X + window.Width <= src.Width() && window.Y + window.Height <= src.Height()))
         throw EQdrError("ShrinkSmoothly needs a window inside the picture");
     if (src.Bpp() == 24)
-        ShrinkRows<3>(src, dst, window);
+        ShrinkWindow<3>(src, dst, window);
     else
-        ShrinkRows<4>(src, dst, window);
+        ShrinkWindow<4>(src, dst, window);
+}
+
+bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
+                            const std::vector<TShrinkPart>& columns,
+                            const std::vector<TShrinkPart>& rows) {
+    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
+        dst.IsEmpty())
+        return false;
+    const auto fits = [](const std::vector<TShrinkPart>& parts, int srcLength, int dstLength) {
+        int dstAt = 0, first = 0;
+        for (const TShrinkPart& p : parts) {
+            const int out = p.DstEnd - p.DstStart;
+            if (p.DstStart != dstAt || out <= 0 || p.Start < first || p.Start >= p.End ||
+                p.End > srcLength || !(p.From >= p.Start && p.From < p.To && p.To <= p.End) ||
+                BlockSize(int(p.To - p.From), out) != 1)
+                return false;
+            dstAt = p.DstEnd;
+            first = p.Start;
+        }
+        return dstAt == dstLength;
+    };
+    return fits(columns, src.Width(), dst.Width()) && fits(rows, src.Height(), dst.Height());
+}
+
+void ShrinkPartsSmoothly(const TFastDIB& src, TFastDIB& dst,
+                         const std::vector<TShrinkPart>& columns,
+                         const std::vector<TShrinkPart>& rows) {
+    if (!CanShrinkPartsSmoothly(src, dst, columns, rows))
+        throw EQdrError("ShrinkPartsSmoothly needs parts that cover the picture in order");
+    const TTaps tx = PartTaps(columns, dst.Width()), ty = PartTaps(rows, dst.Height());
+    if (src.Bpp() == 24)
+        ShrinkRows<3>(src, dst, 1, 1, tx, ty);
+    else
+        ShrinkRows<4>(src, dst, 1, 1, tx, ty);
 }

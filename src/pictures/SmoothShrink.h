@@ -7,6 +7,8 @@
 
 #include "pictures/FastDib.h"
 
+#include <vector>
+
 // How a picture is brought to another size: by the bilinear rule of the board's fitting, or, for
 // pictures drawn on device pixels above a ratio of 1, by the smooth shrink above (where a side
 // grows, the bilinear rule serves).
@@ -32,3 +34,23 @@ struct TShrinkWindow {
 // ones past src's edges weigh nothing). Where the window is shorter than dst the kernel still
 // spans two source pixels each way. The window lies inside src.
 void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window);
+
+// A part of one side of a picture, shrunk on its own: of source pixels Start .. End - 1 the window
+// From .. To (in the side's pixels, inside the part) becomes pixels DstStart .. DstEnd - 1.
+struct TShrinkPart {
+    int Start = 0, End = 0;
+    double From = 0, To = 0;
+    int DstStart = 0, DstEnd = 0;
+};
+
+// Whether ShrinkPartsSmoothly can take these parts: same depths (24 or 32 bits), the parts of
+// each side in order, covering dst's side, each shrinking by too little for block means.
+bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
+                            const std::vector<TShrinkPart>& columns,
+                            const std::vector<TShrinkPart>& rows);
+
+// dst := every part of src (columns by rows) shrunk as ShrinkSmoothly shrinks the part's window
+// of a copy of the part alone, byte for byte, in one pass over src (dst has its size already).
+void ShrinkPartsSmoothly(const TFastDIB& src, TFastDIB& dst,
+                         const std::vector<TShrinkPart>& columns,
+                         const std::vector<TShrinkPart>& rows);

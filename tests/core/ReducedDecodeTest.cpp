@@ -68,23 +68,25 @@ double Psnr(const TFastDIB& a, const TFastDIB& b) {
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-// A board of 8 x 6 on the big area at a ratio, as a new game lays it out.
+// A board of 8 x 6 on an area (the big window's unless told) at a ratio, as a new game lays it
+// out.
 struct TBoardAt {
     TBoard Board;
     TFastDIB Picture;
     TBoardView View{Board, Picture};
-    explicit TBoardAt(double ratio) {
+    explicit TBoardAt(double ratio, int areaWidth = 813, int areaHeight = 613) {
         Board.Build(8, 6);
         View.SetRatio(ratio);
-        View.SetArea(813, 613);
+        View.SetArea(areaWidth, areaHeight);
         View.SetGap(1);
     }
 };
 
 // The device picture of file at ratio as it was made before reduced decoding: the file decoded at
 // full size and the device picture shrunk from it.
-TFastDIB DevicePictureFromFull(const std::string& file, double ratio) {
-    TBoardAt board(ratio);
+TFastDIB DevicePictureFromFull(const std::string& file, double ratio, int areaWidth = 813,
+                               int areaHeight = 613) {
+    TBoardAt board(ratio, areaWidth, areaHeight);
     LoadPicture(file, board.Picture);
     board.View.NewPicture();
     board.View.LayoutBoard(false);
@@ -93,9 +95,12 @@ TFastDIB DevicePictureFromFull(const std::string& file, double ratio) {
     return copy;
 }
 
-TFastDIB DevicePictureRead(const std::string& file, double ratio) {
-    TBoardAt board(ratio);
+TFastDIB DevicePictureRead(const std::string& file, double ratio, int areaWidth = 813,
+                           int areaHeight = 613, int* readWidth = nullptr) {
+    TBoardAt board(ratio, areaWidth, areaHeight);
     board.View.ReadPicture(file, 8, 6);
+    if (readWidth)
+        *readWidth = board.Picture.Width();
     board.View.LayoutBoard(false);
     TFastDIB copy;
     copy.CopyFrom(board.View.DrawnPicture());
@@ -124,14 +129,18 @@ TEST(ReducedJpeg, TheSmallestEighthsThatHoldTheWantedSizeAreDecoded) {
         int Width, Height;             // upright, as decoded
     } cases[] = {
         {"an eighth", &plain, 400, 300, 400, 300},
-        {"one pixel more than an eighth", &plain, 401, 300, 800, 600},
+        {"one pixel more than an eighth: a quarter", &plain, 401, 300, 800, 600},
         {"the height decides", &plain, 10, 301, 800, 600},
-        {"five eighths for a board at ratio 2", &plain, 1614, 1210, 2000, 1500},
-        {"seven eighths", &plain, 2800, 2100, 2800, 2100},
-        {"just above seven eighths: full size", &plain, 2801, 2100, 3200, 2400},
+        {"a quarter holds half as much again", &plain, 533, 400, 800, 600},
+        {"a quarter less than half as much again: a half", &plain, 534, 400, 1600, 1200},
+        {"a quarter, the height decides", &plain, 10, 401, 1600, 1200},
+        {"one pixel more than a quarter: a half", &plain, 801, 600, 1600, 1200},
+        {"a half", &plain, 1600, 1200, 1600, 1200},
+        {"just above a half: full size, no other eighths", &plain, 1601, 1200, 3200, 2400},
+        {"a board at ratio 2: full size", &plain, 1614, 1210, 3200, 2400},
         {"larger than the picture: full size", &plain, 4000, 3000, 3200, 2400},
         {"none wanted", &plain, 0, 0, 3200, 2400},
-        {"turned: the wanted size is upright", &turned, 1614, 1210, 2000, 1500},
+        {"turned: the wanted size is upright", &turned, 1600, 1200, 1600, 1200},
         {"turned, an eighth", &turned, 400, 300, 400, 300},
         {"turned, the upright height decides", &turned, 10, 301, 800, 600},
     };
@@ -192,14 +201,18 @@ TEST(ReducedJpeg, PicturesReadReducedLookAsThoseMadeAtFullSize) {
         TJpegWriteOptions Options;
         int Width, Height;
         double Ratio;
+        int AreaWidth, AreaHeight;
+        int ReadWidth; // the upright width the board's read decodes
     } cases[] = {
-        {"baseline 4:2:0, six eighths", {}, 2400, 1800, 2.0},
-        {"baseline 4:2:0, a half", {}, 3300, 2475, 2.0},
-        {"progressive", progressive, 2400, 1800, 2.0},
-        {"turned a quarter", turned, 1800, 2400, 2.0},
-        {"Adobe RGB 4:4:4", adobe, 2400, 1800, 2.0},
-        {"grayscale", gray, 2400, 1800, 2.0},
-        {"CMYK", cmyk, 2400, 1800, 1.5},
+        {"baseline 4:2:0, a half at 1.25", {}, 2400, 1800, 1.25, 813, 613, 1200},
+        {"baseline 4:2:0, a half at 2", {}, 3300, 2475, 2.0, 813, 613, 1650},
+        {"baseline 4:2:0, a quarter", {}, 3300, 2475, 1.25, 420, 315, 825},
+        {"baseline 4:2:0, an eighth", {}, 3300, 2475, 1.25, 300, 225, 413},
+        {"progressive", progressive, 2400, 1800, 1.25, 813, 613, 1200},
+        {"turned a quarter", turned, 1800, 2400, 1.25, 813, 613, 1200},
+        {"Adobe RGB 4:4:4", adobe, 2400, 1800, 1.25, 813, 613, 1200},
+        {"grayscale", gray, 2400, 1800, 1.25, 813, 613, 1200},
+        {"CMYK", cmyk, 2400, 1800, 1.25, 813, 613, 1200},
     };
     TTempDir dir;
     for (const auto& c : cases) {
@@ -209,8 +222,12 @@ TEST(ReducedJpeg, PicturesReadReducedLookAsThoseMadeAtFullSize) {
                                     : TexturedPhoto(c.Width, c.Height);
         const std::string file =
             dir.Write("photo.jpg", EncodeJpeg(source.IsEmpty() ? photo : source, c.Options));
-        const TFastDIB before = DevicePictureFromFull(file, c.Ratio);
-        EXPECT_GE(Psnr(before, DevicePictureRead(file, c.Ratio)), 40.0);
+        const TFastDIB before = DevicePictureFromFull(file, c.Ratio, c.AreaWidth, c.AreaHeight);
+        int readWidth = 0;
+        EXPECT_GE(Psnr(before, DevicePictureRead(file, c.Ratio, c.AreaWidth, c.AreaHeight,
+                                                 &readWidth)),
+                  40.0);
+        EXPECT_EQ(readWidth, c.ReadWidth);
 
         const TDeviceArea area = DeviceArea(148, 111, c.Ratio);
         TFastDIB preview;
