@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -323,24 +325,25 @@ int BlockSize(int source, int out) {
     return k;
 }
 
+// Rows y0 .. y1 - 1 of dst (y0 a multiple of sixteen, y1 too or dst's last row).
 template <int B>
-void ShrinkRows(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
-                const TTaps& ty) {
+void ShrinkBand(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
+                const TTaps& ty, int y0, int y1) {
     const int sw = src.Width(), sh = src.Height();
-    const int dh = dst.Height();
     const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
     const size_t n = size_t(bw) * B;
 #ifdef QDR_AVX2
     if (HasAvx2() && ty.Taps <= 128) {
+        const int dh = dst.Height();
         // The block rows the taps of sixteen rows of dst reach.
         int keep = 0;
-        for (int y = 0; y < dh; ++y)
+        for (int y = y0; y < y1; ++y)
             keep = std::max(keep, ty.First[size_t(std::min(y + 15, dh - 1))] + ty.Taps -
                                       ty.First[size_t(y)]);
         TBlockRows<B> blocks(src, kx, ky, keep);
         TRowGroupsAvx2<B> groups(tx, ty, n);
-        for (int y0 = 0; y0 < dh; y0 += 16)
-            groups.Run(blocks, y0, dst);
+        for (int y = y0; y < y1; y += 16)
+            groups.Run(blocks, y, dst);
         return;
     }
 #endif
@@ -348,7 +351,7 @@ void ShrinkRows(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps&
     // The column sums of one row of dst, with room for the taps past its end.
     std::vector<int16_t> sums(size_t(bw + tx.Taps) * B, 0);
     std::vector<const int16_t*> tapRows(size_t(ty.Taps));
-    for (int y = 0; y < dh; ++y) {
+    for (int y = y0; y < y1; ++y) {
         // Taps past the last row weigh 0; any row serves.
         for (int t = 0; t < ty.Taps; ++t)
             tapRows[size_t(t)] = blocks.Row(std::min(ty.First[size_t(y)] + t, bh - 1));
@@ -356,6 +359,39 @@ void ShrinkRows(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps&
                         sums.data());
         RowPixelsPlain<B>(sums.data(), tx, dst.Width(), dst.Scanline(y));
     }
+}
+
+// Below this many weighted sums a second thread costs more than it saves.
+constexpr double kSumsForTwoThreads = 4e6;
+
+template <int B>
+void ShrinkRows(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
+                const TTaps& ty) {
+    const int dh = dst.Height();
+    // The lower half of the rows (from a multiple of sixteen on) is made on a second thread; the
+    // halves read the same source and write rows of their own.
+    const double sums = double(src.Width()) / kx * dh * ty.Taps + double(dst.Width()) * dh * tx.Taps;
+    const int split = (dh / 2 + 15) / 16 * 16;
+    if (sums * B < kSumsForTwoThreads || split <= 0 || split >= dh) {
+        ShrinkBand<B>(src, dst, kx, ky, tx, ty, 0, dh);
+        return;
+    }
+    std::future<void> lower;
+    try {
+        lower = std::async(std::launch::async,
+                           [&] { ShrinkBand<B>(src, dst, kx, ky, tx, ty, split, dh); });
+    } catch (const std::system_error&) {
+        // No thread to be had: all rows here.
+        ShrinkBand<B>(src, dst, kx, ky, tx, ty, 0, dh);
+        return;
+    }
+    try {
+        ShrinkBand<B>(src, dst, kx, ky, tx, ty, 0, split);
+    } catch (...) {
+        lower.wait();
+        throw;
+    }
+    lower.get();
 }
 
 template <int B> void ShrinkWindow(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
