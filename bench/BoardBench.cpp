@@ -58,8 +58,9 @@ void BM_LayoutBoard(benchmark::State& state) {
     TBoardScene scene(double(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        scene.Picture.CopyFrom(scene.Loaded);
-        scene.View.NewPicture();
+        TFastDIB copy;
+        copy.CopyFrom(scene.Loaded);
+        scene.View.SetPicture(std::move(copy));
         state.ResumeTiming();
         scene.View.LayoutBoard(false);
         benchmark::DoNotOptimize(scene.View.Surface().Bits());

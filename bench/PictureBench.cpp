@@ -375,8 +375,9 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
         if (rule == TResampling::Smooth) {
             view.ReadPicture(jpegFile, board.ColCount(), board.RowCount());
         } else {
-            LoadPicture(jpegFile, dib);
-            view.NewPicture();
+            TFastDIB loaded;
+            LoadPicture(jpegFile, loaded);
+            view.SetPicture(std::move(loaded));
         }
         const int width = view.FileWidth(), height = view.FileHeight();
         if (ratio == 1.0) {

@@ -53,8 +53,9 @@ void TBoardView::ClearArea() {
 
 void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowCount) {
     if (FRatio == 1.0) {
-        LoadPicture(fileName, FPicture);
-        NewPicture();
+        TFastDIB picture;
+        LoadPicture(fileName, picture);
+        SetPicture(std::move(picture));
         return;
     }
     int width = 0, height = 0;

@@ -29,9 +29,11 @@ class TBoardView {
     // place.
     TBoardView(TBoard& board, TFastDIB& picture) : FBoard(board), FPicture(picture) {}
 
-    // The picture was replaced (read from its file again, or another one): the next layout makes
-    // the device picture from it at full size, not from the device picture of the last layout.
-    void NewPicture() {
+    // Takes picture's pixels as the game's new picture (read from its file again, or another
+    // one): the next layout makes the device picture from it at full size, not from the device
+    // picture of the last layout.
+    void SetPicture(TFastDIB picture) {
+        FPicture.Swap(picture);
         FNewPicture = true;
         FReadReduced = false;
     }

@@ -87,8 +87,9 @@ struct TBoardAt {
 TFastDIB DevicePictureFromFull(const std::string& file, double ratio, int areaWidth = 813,
                                int areaHeight = 613) {
     TBoardAt board(ratio, areaWidth, areaHeight);
-    LoadPicture(file, board.Picture);
-    board.View.NewPicture();
+    TFastDIB picture;
+    LoadPicture(file, picture);
+    board.View.SetPicture(std::move(picture));
     board.View.LayoutBoard(false);
     TFastDIB copy;
     copy.CopyFrom(board.View.DrawnPicture());

@@ -406,14 +406,15 @@ TEST(ScaledBoard, LayingOutAgainKeepsTheDetailAndTakesANewPicture) {
 
     // Another picture of the same size in the same image is a new picture.
     const TFastDIB other = DetailPicture(2400, 1800, 100);
-    f.Picture.CopyFrom(other);
-    f.View.NewPicture();
+    TFastDIB copy;
+    copy.CopyFrom(other);
+    f.View.SetPicture(std::move(copy));
     f.View.LayoutBoard(false);
     f.ExpectCellsShow(f.ExpectedDevicePicture(other));
 
     // Back at a ratio of 1 the board is drawn from the logical picture, as always.
-    f.Picture.CopyFrom(other);
-    f.View.NewPicture();
+    copy.CopyFrom(other);
+    f.View.SetPicture(std::move(copy));
     f.View.SetRatio(1.0);
     f.View.SetArea(813, 613);
     f.View.LayoutBoard(false);
