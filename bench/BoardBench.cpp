@@ -32,7 +32,8 @@ constexpr int kBoardPictureMegapixels = 6;
 struct TBoardScene {
     TScriptedRandom Random{{}, 2024};
     TBoard Board{&Random};
-    TFastDIB Loaded, Picture;
+    TDecodedPicture Loaded;
+    TDecodedPicture Picture;
     TBoardView View{Board, Picture};
     explicit TBoardScene(double ratio) {
         LoadPicture(BenchPicture(kBoardPictureMegapixels).JpegFile, Loaded);
@@ -58,7 +59,7 @@ void BM_LayoutBoard(benchmark::State& state) {
     TBoardScene scene(double(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        TFastDIB copy;
+        TDecodedPicture copy;
         copy.CopyFrom(scene.Loaded);
         scene.View.SetPicture(std::move(copy));
         state.ResumeTiming();

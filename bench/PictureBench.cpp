@@ -93,7 +93,7 @@ BENCHMARK(BM_RawJpegDecode_Progressive)->Arg(48)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPicture_Jpeg(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TFastDIB dib;
+    TDecodedPicture dib;
     for (auto _ : state) {
         LoadPicture(picture.JpegFile, dib);
         benchmark::DoNotOptimize(dib.Bits());
@@ -171,7 +171,7 @@ BENCHMARK(BM_FreshPictureMemory)->Apply(PictureArgs);
 
 void BM_LoadPicture_Bmp(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TFastDIB dib;
+    TDecodedPicture dib;
     for (auto _ : state) {
         LoadPicture(picture.BmpFile, dib);
         benchmark::DoNotOptimize(dib.Bits());
@@ -184,7 +184,8 @@ BENCHMARK(BM_LoadPicture_Bmp)->Apply(PictureArgs);
 // Fitting shrinks the picture in place, so every round gets a fresh copy (not timed).
 void BM_FitPicture(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TFastDIB loaded, dib;
+    TDecodedPicture dib;
+    TDecodedPicture loaded;
     LoadPicture(picture.JpegFile, loaded);
     for (auto _ : state) {
         state.PauseTiming();
@@ -277,7 +278,8 @@ BENCHMARK(BM_NewGamePictureBilinear)
 // as read, Dib is the view's own, fitted by the layout.
 struct TRatio2Board {
     TBoard Board;
-    TFastDIB Dib, Full;
+    TFastDIB Full;
+    TDecodedPicture Dib;
     TBoardView View{Board, Dib};
     explicit TRatio2Board(const TBenchPicture& picture) {
         Board.Build(8, 6);
@@ -362,7 +364,8 @@ BENCHMARK(BM_DevicePictureWhole)->Apply(PictureArgs);
 void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule) {
     const double ratio = double(state.range(1));
     TBoard board;
-    TFastDIB dib, preview, previewSurface;
+    TDecodedPicture dib;
+    TFastDIB preview, previewSurface;
     TBoardView view(board, dib);
     board.Build(8, 6);
     view.SetRatio(ratio);
@@ -375,7 +378,7 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
         if (rule == TResampling::Smooth) {
             view.ReadPicture(jpegFile, board.ColCount(), board.RowCount());
         } else {
-            TFastDIB loaded;
+            TDecodedPicture loaded;
             LoadPicture(jpegFile, loaded);
             view.SetPicture(std::move(loaded));
         }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         h = wantedHeight = height / (1 + reduceY);
         return true;
     };
-    TFastDIB dib;
+    TDecodedPicture dib;
     try {
         ReadJpeg(data, size, dib, quantizeAll, size % 3 == 0 ? wanted : TJpegWantedSize());
     } catch (const EQdrError&) {

@@ -152,7 +152,7 @@ class TMainForm : public QWidget {
     int64_t FStartTime = 0;
     std::string FPictureFile;
     TFastDIB FPreviewDib;
-    TFastDIB FPictureDib;
+    TDecodedPicture FPictureDib;
     TBoard FBoard;
     // Gap, cell size, board rectangle, the board's surface and the carried piece. It paints the
     // board and the picture declared above it.

@@ -53,7 +53,7 @@ void TBoardView::ClearArea() {
 
 void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowCount) {
     if (FRatio == 1.0) {
-        TFastDIB picture;
+        TDecodedPicture picture;
         LoadPicture(fileName, picture);
         SetPicture(std::move(picture));
         return;
@@ -126,7 +126,7 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
         // the device picture, and another ratio reads the file again.
         if (FPicture.Width() != layout.PictureWidth || FPicture.Height() != layout.PictureHeight)
             FPicture.SetSize(layout.PictureWidth, layout.PictureHeight, FPicture.Bpp());
-        FPicture.SetPendingColors(nullptr);
+        FPicture.DropPendingColors();
     }
     FNewPicture = false;
     FReadReduced = false;

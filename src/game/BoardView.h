@@ -8,6 +8,7 @@
 #include "game/Board.h"
 #include "game/DeviceGeometry.h"
 #include "game/Drag.h"
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
 
@@ -27,12 +28,12 @@ class TBoardView {
     // The view paints board's pieces from picture onto its surface. Board and picture belong to
     // the game, which keeps them alive as long as the view; the layout fits the picture in
     // place.
-    TBoardView(TBoard& board, TFastDIB& picture) : FBoard(board), FPicture(picture) {}
+    TBoardView(TBoard& board, TDecodedPicture& picture) : FBoard(board), FPicture(picture) {}
 
     // Takes picture's pixels as the game's new picture (read from its file again, or another
     // one): the next layout makes the device picture from it at full size, not from the device
     // picture of the last layout.
-    void SetPicture(TFastDIB picture) {
+    void SetPicture(TDecodedPicture picture) {
         FPicture.Swap(picture);
         FNewPicture = true;
         FReadReduced = false;
@@ -148,7 +149,7 @@ class TBoardView {
     void PaintBoardFrame(TFastDIB& target) const;
 
     TBoard& FBoard;
-    TFastDIB& FPicture;
+    TDecodedPicture& FPicture;
     TFastDIB FSurface;
     // What the carried image covers on the surface, put back when it moves on.
     TFastDIB FDragDib;

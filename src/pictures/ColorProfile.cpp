@@ -429,12 +429,16 @@ void TColorConversion::ConvertTable(std::vector<TRGBQuad>& colors) const {
 }
 
 void ConvertToScreenColors(TFastDIB& dib) {
-    const std::shared_ptr<const TColorConversion> conversion = dib.PendingColors();
+    ConvertToScreenColors(dib, dib.PendingColors());
+}
+
+void ConvertToScreenColors(TFastDIB& dib,
+                           const std::shared_ptr<const TColorConversion>& conversion) {
     if (!conversion)
         return;
     const bool fits = (dib.Bpp() == 24 && conversion->Pixels() == TProfilePixels::Bgr) ||
                       (dib.Bpp() == 32 && conversion->Pixels() == TProfilePixels::Bgrx);
     if (fits)
         conversion->ConvertImage(dib);
-    dib.SetPendingColors(nullptr);
+    dib.DropPendingColors();
 }

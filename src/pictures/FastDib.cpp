@@ -117,7 +117,6 @@ void TFastDIB::SetSize(int width, int height, int bpp) {
     FBpp = bpp;
     FBytesPerLine = int(bytesPerLine);
     FRedBits = FGreenBits = FBlueBits = 5;
-    FPendingColors.reset();
 }
 
 void TFastDIB::SetBitFields(int redBits, int greenBits, int blueBits) {
@@ -189,7 +188,6 @@ void TFastDIB::CopyFrom(const TFastDIB& src) {
         std::memcpy(copy.Bits(), src.Bits(), src.SizeImage());
     copy.FColors = src.FColors;
     copy.SetBitFields(src.FRedBits, src.FGreenBits, src.FBlueBits);
-    copy.FPendingColors = src.FPendingColors;
     Swap(copy);
 }
 
@@ -232,7 +230,6 @@ void TFastDIB::ConvertTo24() {
             }
         }
     }
-    out.FPendingColors = FPendingColors;
     Swap(out);
 }
 
@@ -246,7 +243,6 @@ void TFastDIB::Swap(TFastDIB& other) noexcept {
     std::swap(FBlueBits, other.FBlueBits);
     std::swap(FBits, other.FBits);
     std::swap(FColors, other.FColors);
-    std::swap(FPendingColors, other.FPendingColors);
 }
 
 void CopyRect(TFastDIB& dst, int dx, int dy, int w, int h, const TFastDIB& src, int sx, int sy) {

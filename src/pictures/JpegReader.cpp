@@ -225,7 +225,7 @@ void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
 
 } // namespace
 
-void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll,
+void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quantizeAll,
               const TJpegWantedSize& wanted) {
     TJpegDecompressor decoder(data, size);
     decoder.Create();
@@ -310,7 +310,7 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll,
     const int storedWidth = int(info.output_width), storedHeight = int(info.output_height);
     int width = 0, height = 0;
     UprightSize(orientation, storedWidth, storedHeight, width, height);
-    TFastDIB picture;
+    TDecodedPicture picture;
     picture.SetSize(width, height, quantized ? 8 : 24);
     TUprightRows upright(picture, orientation, storedWidth, storedHeight, wideBand);
     const bool cmyk = kind == TJpegKind::Cmyk;

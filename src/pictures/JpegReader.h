@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of JPEG files held in memory through libjpeg.
 
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 
 #include <cstddef>
@@ -33,7 +34,7 @@
 // wanted must not throw.
 using TJpegWantedSize =
     std::function<bool(int width, int height, int& wantedWidth, int& wantedHeight)>;
-void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll,
+void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quantizeAll,
               const TJpegWantedSize& wanted = {});
 
 // The number that libjpeg's interface-61 (release 6a) error table gives the message of the

@@ -31,7 +31,7 @@ void FitPreview(int width, int height, const TFastDIB& source, const TDeviceArea
 
 void ReadPreview(const std::string& fileName, const TDeviceArea& area, TPreviewRead read,
                  TFastDIB& preview) {
-    TFastDIB picture;
+    TDecodedPicture picture;
     if (read == TPreviewRead::FullAtRatio1 && area.Ratio == 1.0) {
         LoadPicture(fileName, picture);
         FitPreview(picture, area, preview);

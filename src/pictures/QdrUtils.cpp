@@ -34,7 +34,7 @@ bool LowColorDisplay() {
 
 namespace {
 
-void ReadJpegFile(TFastDIB& dib, const std::string& fileName, const TJpegWantedSize& wanted) {
+void ReadJpegFile(TDecodedPicture& dib, const std::string& fileName, const TJpegWantedSize& wanted) {
     const TFileBlock file = ReadFileBlock(fileName);
     try {
         ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay(), wanted);
@@ -46,7 +46,7 @@ void ReadJpegFile(TFastDIB& dib, const std::string& fileName, const TJpegWantedS
     }
 }
 
-void ReadPictureFile(const std::string& fileName, TFastDIB& dib, const TJpegWantedSize& wanted) {
+void ReadPictureFile(const std::string& fileName, TDecodedPicture& dib, const TJpegWantedSize& wanted) {
     try {
         const std::string ext = LowerCaseExtension(fileName);
         if (ext == ".jpg" || ext == ".jpeg") {
@@ -68,15 +68,15 @@ void ReadPictureFile(const std::string& fileName, TFastDIB& dib, const TJpegWant
 
 } // namespace
 
-void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
+void LoadJpegPicture(TDecodedPicture& dib, const std::string& fileName) {
     ReadJpegFile(dib, fileName, {});
 }
 
-void LoadPicture(const std::string& fileName, TFastDIB& dib) {
+void LoadPicture(const std::string& fileName, TDecodedPicture& dib) {
     ReadPictureFile(fileName, dib, {});
 }
 
-void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TFastDIB& dib,
+void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TDecodedPicture& dib,
                         int& width, int& height) {
     int fullWidth = 0, fullHeight = 0;
     const TJpegWantedSize wanted = [&](int w, int h, int& wantedWidth, int& wantedHeight) {
@@ -89,7 +89,7 @@ void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize
             return false;
         }
     };
-    TFastDIB picture;
+    TDecodedPicture picture;
     ReadPictureFile(fileName, picture, wanted);
     // A file read at full size (not a JPEG one, or one of no colour the game shows) tells its
     // size by its picture.
@@ -151,6 +151,7 @@ void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedW
 
 void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, TResampling rule) {
     try {
+        const std::shared_ptr<const TColorConversion> pending = src.PendingColors();
         TFastDIB sized;
         if (width == src.Width() && height == src.Height()) {
             sized.CopyFrom(src);
@@ -160,12 +161,12 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, 
                 ShrinkSmoothly(src, sized);
             else
                 Resample(src, sized);
-            sized.SetPendingColors(src.PendingColors());
         }
         // A picture is resampled to be shown: its colours are brought to the screen's on the
         // fewer pixels.
-        ConvertToScreenColors(sized);
+        ConvertToScreenColors(sized, pending);
         dst.Swap(sized);
+        dst.DropPendingColors();
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }
@@ -247,6 +248,7 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
         (srcX.Eighths != 8 || srcY.Eighths != 8) && rule == TResampling::Smooth &&
         srcX.Eighths > 0 && srcY.Eighths > 0 && srcX.FullLength > 0 && srcY.FullLength > 0;
     try {
+        const std::shared_ptr<const TColorConversion> pending = src.PendingColors();
         const std::vector<TPart> columns = reduced
                                                ? ReducedCellParts(src.Width(), srcX, width, cellWidth)
                                                : CellParts(src.Width(), srcX, width, cellWidth);
@@ -266,9 +268,9 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
         if (rule == TResampling::Smooth && (reduced || (shrinks(columns) && shrinks(rows))) &&
             CanShrinkPartsSmoothly(src, result, columns, rows)) {
             ShrinkPartsSmoothly(src, result, columns, rows);
-            result.SetPendingColors(src.PendingColors());
-            ConvertToScreenColors(result);
+            ConvertToScreenColors(result, pending);
             dst.Swap(result);
+            dst.DropPendingColors();
             return;
         }
         TFastDIB part, sized;
@@ -276,15 +278,12 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
             for (const TPart& column : columns) {
                 part.SetSize(column.End - column.Start, row.End - row.Start, src.Bpp());
                 CopyRect(part, 0, 0, part.Width(), part.Height(), src, column.Start, row.Start);
-                part.SetPendingColors(src.PendingColors());
                 if (reduced) {
                     sized.SetSize(column.DstEnd - column.DstStart, row.DstEnd - row.DstStart,
                                   src.Bpp());
                     ShrinkSmoothly(part, sized,
                                    {column.From - column.Start, column.To - column.From,
                                     row.From - row.Start, row.To - row.From});
-                    sized.SetPendingColors(src.PendingColors());
-                    ConvertToScreenColors(sized);
                 } else {
                     ResamplePicture(part, column.DstEnd - column.DstStart,
                                     row.DstEnd - row.DstStart, sized, rule);
@@ -292,7 +291,10 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
                 CopyRect(result, column.DstStart, row.DstStart, sized.Width(), sized.Height(),
                          sized, 0, 0);
             }
+        // The colours are brought to the screen's on the fewer pixels, all cells at once.
+        ConvertToScreenColors(result, pending);
         dst.Swap(result);
+        dst.DropPendingColors();
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }

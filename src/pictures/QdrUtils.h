@@ -1,6 +1,7 @@
 #pragma once
 // The loading of picture files and the fitting of pictures to a box.
 
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
 
@@ -18,9 +19,9 @@ bool LowColorDisplay();
 // a colour profile other than sRGB keeps its pixels in the profile's colours, with the pending
 // conversion that fitting and resampling run on the pictures that are shown (a colour table is
 // converted at once).
-void LoadPicture(const std::string& fileName, TFastDIB& dib);
+void LoadPicture(const std::string& fileName, TDecodedPicture& dib);
 // The JPEG branch of LoadPicture (image first).
-void LoadJpegPicture(TFastDIB& dib, const std::string& fileName);
+void LoadJpegPicture(TDecodedPicture& dib, const std::string& fileName);
 
 // The device size a picture of width x height upright pixels is shown at; raises the errors of
 // its fitting.
@@ -31,7 +32,7 @@ using TShownSize = std::function<void(int width, int height, int& shownWidth, in
 // way, or at full size; width and height get the picture's full upright size. When
 // shownSize raises an error the file is read at full size, and the caller's own fitting raises
 // it after any error of the file.
-void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TFastDIB& dib,
+void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TDecodedPicture& dib,
                         int& width, int& height);
 
 // The eighths of each side (1 to 8) at which LoadReducedPicture decoded a fullWidth x fullHeight

@@ -72,7 +72,7 @@ double Psnr(const TFastDIB& a, const TFastDIB& b) {
 // out.
 struct TBoardAt {
     TBoard Board;
-    TFastDIB Picture;
+    TDecodedPicture Picture;
     TBoardView View{Board, Picture};
     explicit TBoardAt(double ratio, int areaWidth = 813, int areaHeight = 613) {
         Board.Build(8, 6);
@@ -87,7 +87,7 @@ struct TBoardAt {
 TFastDIB DevicePictureFromFull(const std::string& file, double ratio, int areaWidth = 813,
                                int areaHeight = 613) {
     TBoardAt board(ratio, areaWidth, areaHeight);
-    TFastDIB picture;
+    TDecodedPicture picture;
     LoadPicture(file, picture);
     board.View.SetPicture(std::move(picture));
     board.View.LayoutBoard(false);
@@ -109,7 +109,8 @@ TFastDIB DevicePictureRead(const std::string& file, double ratio, int areaWidth 
 }
 
 TFastDIB PreviewFromFull(const std::string& file, const TDeviceArea& area) {
-    TFastDIB picture, preview;
+    TFastDIB preview;
+    TDecodedPicture picture;
     LoadPicture(file, picture);
     FitPreview(picture, area, preview);
     return preview;
@@ -148,7 +149,7 @@ TEST(ReducedJpeg, TheSmallestEighthsThatHoldTheWantedSizeAreDecoded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         int askedWidth = 0, askedHeight = 0;
-        TFastDIB dib;
+        TDecodedPicture dib;
         ReadJpeg(c.File->data(), c.File->size(), dib, false,
                  [&](int width, int height, int& wantedWidth, int& wantedHeight) {
                      askedWidth = width;
@@ -171,7 +172,7 @@ TEST(ReducedJpeg, AtARatioOfOneEveryPictureIsReadAtFullSizeAsBefore) {
     const std::string file = dir.Write("photo.jpg", EncodeJpeg(TexturedPhoto(2400, 1800)));
     TBoardAt board(1.0);
     board.View.ReadPicture(file, 8, 6);
-    TFastDIB full;
+    TDecodedPicture full;
     LoadPicture(file, full);
     EXPECT_TRUE(SameRaster(board.Picture, full));
     EXPECT_EQ(board.View.FileWidth(), 2400);

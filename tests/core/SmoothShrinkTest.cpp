@@ -295,7 +295,8 @@ double MoireRms(const TFastDIB& shrunk, int sw, int sh, int width, int height) {
 // back from the surface cell by cell (every piece at home).
 struct TZoneBoard {
     TBoard Board;
-    TFastDIB Picture, Shown;
+    TFastDIB Shown;
+    TDecodedPicture Picture;
     TBoardView View{Board, Picture};
     const TFastDIB& Surface = View.Surface();
 
@@ -355,7 +356,7 @@ TEST(ShrinkSmoothly, AZonePlateReadReducedShowsNoFalseRings) {
     for (double ratio : {2.0, 1.5}) {
         SCOPED_TRACE("ratio " + std::to_string(ratio));
         TBoard board;
-        TFastDIB picture;
+        TDecodedPicture picture;
         TBoardView view(board, picture);
         board.Build(8, 6);
         view.SetRatio(ratio);

@@ -144,7 +144,7 @@ class NewGameDialogTest : public ::testing::Test {
         const TFastDIB& surface = form.PreviewSurface();
         switch (row) {
         case kAB: {
-            TFastDIB decoded;
+            TDecodedPicture decoded;
             LoadPicture(Dir / "a.b.jpg", decoded);
             return ShowsAt(surface, decoded, 44, 35);
         }

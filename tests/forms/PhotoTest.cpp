@@ -69,7 +69,7 @@ struct TExpected {
 
 TExpected ExpectedColours() {
     const std::vector<uint8_t> plain = PhoneJpeg(false);
-    TFastDIB decoded;
+    TDecodedPicture decoded;
     ReadJpeg(plain.data(), plain.size(), decoded, false);
     const std::vector<uint8_t> p3 = DisplayP3Profile();
     return {LcmsRgbToSrgb(p3, decoded.Pixel(kHeight / 4, kWidth / 2)),

@@ -49,7 +49,7 @@ TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
         const std::string& path = PictureList()[i];
         SCOPED_TRACE(path);
         formats.insert(FormatOf(path));
-        TFastDIB dib;
+        TDecodedPicture dib;
         EXPECT_NO_THROW(LoadPicture(path, dib));
         EXPECT_GT(dib.Width(), 0);
     }
@@ -60,7 +60,7 @@ TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
     // The windmill is stored as a phone stores a photo held upright, lying on its side with an
     // orientation tag and a wide-gamut profile: it loads upright, and its colours wait for the
     // conversion to the screen's.
-    TFastDIB phone;
+    TDecodedPicture phone;
     LoadPicture(std::string(QDR_SAMPLES_DIR) + "/Мельница на лугу.jpeg", phone);
     EXPECT_EQ(phone.Width(), 600);
     EXPECT_EQ(phone.Height(), 900);
@@ -80,7 +80,7 @@ TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
 // The look of a picture as the board shows it at scale 1 (upright, in the screen's colours): the
 // mean colour of each of 8 x 6 blocks, as "RRGGBB" row by row from the top.
 std::vector<std::string> Look(const std::string& path) {
-    TFastDIB dib;
+    TDecodedPicture dib;
     LoadPicture(path, dib);
     FitPicture(dib, dib.Width(), dib.Height());
     dib.ConvertTo24();
