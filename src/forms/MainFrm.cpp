@@ -112,10 +112,6 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-TMainForm::~TMainForm() {
-    qApp->removeEventFilter(this);
-}
-
 void TMainForm::CreateControls() {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(kAppTitle);
@@ -244,7 +240,8 @@ void TMainForm::CreateControls() {
     // A click on the size button that is down already still reports itself.
     connect(SBtnBigWnd, &QToolButton::clicked, this, bind(&TMainForm::SBtnBigWndClick));
     connect(SBtnSmallWnd, &QToolButton::clicked, this, bind(&TMainForm::SBtnSmallWndClick));
-    // Key preview: the window sees every key press before the control that has the focus.
+    // Key preview: the window sees every key press before the control that has the focus. The
+    // application holds its filters by weak pointers, so the window's destruction drops this one.
     qApp->installEventFilter(this);
     connect(ImgMain, &TImageControl::MouseDown, this, bind(&TMainForm::ImgMainMouseDown));
     connect(ImgMain, &TImageControl::MouseMove, this, bind(&TMainForm::ImgMainMouseMove));

@@ -26,7 +26,6 @@ class TMainForm : public QWidget {
     Q_OBJECT
   public:
     explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
 
     // The controls, in the order of the window's description.
     TBevelPanel* PnlMenu;

@@ -13,7 +13,6 @@ class TGauge : public QWidget {
 
     int Progress() const { return FProgress; }
     void SetProgress(int progress);
-    void SetForeColor(TColor c) { FForeColor = c; }
     // The text shown, such as "30%".
     QString Text() const;
 
