@@ -18,13 +18,16 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QSettings>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +40,29 @@ void HandlePostedEvents() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// Every part of Qt's own dialog that the dialog reaches into is there on this Qt: one renamed or
+// gone would take its feature away without a word (the file types' texts, the preview's column,
+// the completions, the fitted columns and places, the cleared name).
+TEST(NewGameOpenPictureDialog, FindsEveryPartOfQtsDialogItReachesInto) {
+    using TQtPart = TOpenPictureDialog::TQtPart;
+    TOpenPictureDialog dialog;
+    for (int i = 0; i < int(TQtPart::Count); ++i) {
+        const auto part = TQtPart(i);
+        const auto named = std::find_if(
+            TOpenPictureDialog::QtParts().begin(), TOpenPictureDialog::QtParts().end(),
+            [part](const TOpenPictureDialog::TQtPartName& p) { return p.Part == part; });
+        ASSERT_NE(named, TOpenPictureDialog::QtParts().end()) << "part " << i << " has no name";
+        EXPECT_NE(dialog.FindQtPart(part), nullptr) << named->Name << " is missing";
+    }
+    // The preview's column goes into the dialog's own layout, and the places are fitted beside
+    // the files in the splitter.
+    EXPECT_EQ(dialog.FindQtPart(TQtPart::Layout), static_cast<QObject*>(dialog.layout()));
+    const auto* splitter = dialog.QtPart<QSplitter>(TQtPart::Splitter);
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_GE(splitter->count(), 2);
+    EXPECT_NE(dialog.CompletionPopup(), nullptr) << "the name field completes nothing";
 }
 
 TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {

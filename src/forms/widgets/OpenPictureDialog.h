@@ -5,6 +5,8 @@
 
 #include <QFileDialog>
 
+#include <vector>
+
 class QCompleter;
 class TPreviewLoader;
 struct TPreviewResult;
@@ -32,6 +34,20 @@ class TOpenPictureDialog : public QFileDialog {
 
     // The list of completions of the typed name.
     QWidget* CompletionPopup() const;
+
+    // The parts of Qt's own dialog reached into, which Qt names but does not promise: each is
+    // found by its object name and class, and a Qt without one loses a feature quietly, so every
+    // lookup goes through this table and a test finds each part on a real dialog.
+    enum class TQtPart { Layout, FileTypes, FileName, Files, Splitter, Places, Details, List, Count };
+    struct TQtPartName {
+        TQtPart Part;
+        const char* Name;
+        const QMetaObject* Class;
+    };
+    static const std::vector<TQtPartName>& QtParts();
+    // The part, or nullptr when this Qt has none of that name and class.
+    QObject* FindQtPart(TQtPart part) const;
+    template <class T> T* QtPart(TQtPart part) const { return qobject_cast<T*>(FindQtPart(part)); }
 
     void done(int result) override;
 
