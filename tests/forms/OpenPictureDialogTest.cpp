@@ -7,6 +7,7 @@
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "support/SettingsScope.h"
 #include "writers/PictureWriters.h"
 
 #include <QAbstractItemModel>
@@ -47,7 +48,7 @@ void HandlePostedEvents() {
 // the completions, the fitted columns and places, the cleared name).
 TEST(NewGameOpenPictureDialog, FindsEveryPartOfQtsDialogItReachesInto) {
     using TQtPart = TOpenPictureDialog::TQtPart;
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     for (int i = 0; i < int(TQtPart::Count); ++i) {
         const auto part = TQtPart(i);
         const auto named = std::find_if(
@@ -66,7 +67,7 @@ TEST(NewGameOpenPictureDialog, FindsEveryPartOfQtsDialogItReachesInto) {
 }
 
 TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     const QStringList texts = {"All (*.dib;*.jpg;*.jpeg;*.bmp)",
                                "Device Independent Bitmap (*.dib)", "JPEG Image File (*.jpg)",
                                "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"};
@@ -124,7 +125,7 @@ TEST(NewGameOpenPictureDialog, NoCompletionListOpensEmptyOrOutlivesTheDialog) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TOpenPictureDialog dialog;
+        TOpenPictureDialog dialog(TestServices());
         // The folders the dialog's reading thread has read.
         QStringList read;
         auto* files = dialog.findChild<QFileSystemModel*>();
@@ -167,7 +168,7 @@ TEST(NewGameOpenPictureDialog, FileTypesMatchNamesInAnyLetterCase) {
     for (const char* name :
          {"PHOTO.JPG", "b.Bmp", "c.dib", "d.jpeg", "e.jpg", "notes.txt", "photo.png", "f.jpg.txt"})
         dir.Write(name, std::string("x"));
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     dialog.setDirectory(QString::fromStdString(dir.Path()));
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
@@ -191,7 +192,7 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
     dir.Write("Коралловый риф.bmp", std::string(3240054, 'x'));
     dir.Write("Ночной город.dib", std::string(54, 'x'));
     dir.MakeFolder("Мои картинки");
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     dialog.setDirectory(QString::fromStdString(dir.Path()));
     dialog.show();
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -255,7 +256,7 @@ TEST(NewGameOpenPictureDialog, ShowsSizesAndDatesInRussian) {
     TTempDir dir;
     for (const TCase& c : cases)
         dir.Write(c.Name, std::string(c.Bytes, 'x'));
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     dialog.setDirectory(QString::fromStdString(dir.Path()));
     dialog.show();
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -295,9 +296,10 @@ TEST(NewGameOpenPictureDialog, ShowsSizesAndDatesInRussian) {
 
 // On a small screen the dialog keeps within it.
 TEST(NewGameOpenPictureDialog, KeepsWithinASmallScreen) {
-    TProgramSettingsScope settings;
-    settings.SetScreenSize(QSize(800, 600));
-    TOpenPictureDialog dialog;
+    const TScreenOfSize screen(QSize(800, 600));
+    TServices services = TestServices();
+    services.Screen = &screen;
+    TOpenPictureDialog dialog(services);
     EXPECT_LE(dialog.width(), 800);
     EXPECT_LE(dialog.height(), 600);
 }
@@ -309,7 +311,7 @@ TEST(NewGameOpenPictureDialog, LeavesNoSettingsBehind) {
     TTempDir dir;
     dir.Write("a.jpg", std::string("x"));
     {
-        TOpenPictureDialog dialog;
+        TOpenPictureDialog dialog(TestServices());
         dialog.setDirectory(QString::fromStdString(dir.Path()));
         dialog.show();
         ASSERT_EQ(ListedNames(dialog, {"a.jpg"}), std::set<QString>{"a.jpg"});
@@ -332,7 +334,7 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
     const QString refused = ErrorBoxText(QString::fromStdString(PictureSizeRefusal(178, 133)));
 
     std::unique_ptr<TOpenPictureDialog> dialog;
-    ASSERT_NO_THROW(dialog = std::make_unique<TOpenPictureDialog>());
+    ASSERT_NO_THROW(dialog = std::make_unique<TOpenPictureDialog>(TestServices(dialogs)));
     ASSERT_NO_THROW(emit dialog->currentChanged(file));
     ASSERT_EQ(dialogs.Messages.size(), 2u);
     for (const TShownMessage& message : dialogs.Messages) {

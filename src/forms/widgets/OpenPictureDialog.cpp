@@ -154,12 +154,13 @@ QObject* TOpenPictureDialog::FindQtPart(TQtPart part) const {
     return nullptr;
 }
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
-    : QFileDialog(parent), FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
+TOpenPictureDialog::TOpenPictureDialog(TServices services, QWidget* parent)
+    : QFileDialog(parent), FServices(std::move(services)),
+      FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
       FPreview(new TImageControl(FPane)),
       // The chosen file is read on a worker thread, so that the file list answers meanwhile.
-      FLoader(new TPreviewLoader(this, [this](TPreviewResult& result) {
-          Guarded(this, [&] { ShowReadPreview(result); });
+      FLoader(new TPreviewLoader(this, FServices.Reader, [this](TPreviewResult& result) {
+          Guarded(*FServices.Dialogs, this, [&] { ShowReadPreview(result); });
       })) {
     // Qt's own dialog, so that the preview can stand beside the file list.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -200,7 +201,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
 
     // Qt's dialog opens cramped; the columns are fitted again whenever a folder has been read.
     // On a small screen the dialog keeps within it.
-    const QSize screen = ScreenSize();
+    const QSize screen = FServices.Screen->Size();
     resize(std::min(kDialogSize.width(), screen.width() * 9 / 10),
            std::min(kDialogSize.height(), screen.height() * 9 / 10));
     if (auto* files = QtPart<QFileSystemModel>(TQtPart::Files))
@@ -319,7 +320,7 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
     // any handler; the pane keeps what it showed. It is blank until the chosen picture is read.
     bool blank = false;
-    Guarded(this, [&] {
+    Guarded(*FServices.Dialogs, this, [&] {
         FPreview->ShowPreview(area, TFastDIB(), clBtnFace);
         blank = true;
     });

@@ -1,6 +1,7 @@
 #pragma once
 // A file-open dialog for pictures: the file list with a preview of the chosen picture beside it.
 
+#include "forms/Services.h"
 #include "pictures/FastDib.h"
 
 #include <QFileDialog>
@@ -17,7 +18,7 @@ class TImageControl;
 class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
   public:
-    explicit TOpenPictureDialog(QWidget* parent = nullptr);
+    explicit TOpenPictureDialog(TServices services, QWidget* parent = nullptr);
 
     // The file types as the list shows them, first one selected when the dialog opens.
     static const QStringList& FilterTexts();
@@ -38,7 +39,17 @@ class TOpenPictureDialog : public QFileDialog {
     // The parts of Qt's own dialog reached into, which Qt names but does not promise: each is
     // found by its object name and class, and a Qt without one loses a feature quietly, so every
     // lookup goes through this table and a test finds each part on a real dialog.
-    enum class TQtPart { Layout, FileTypes, FileName, Files, Splitter, Places, Details, List, Count };
+    enum class TQtPart {
+        Layout,
+        FileTypes,
+        FileName,
+        Files,
+        Splitter,
+        Places,
+        Details,
+        List,
+        Count
+    };
     struct TQtPartName {
         TQtPart Part;
         const char* Name;
@@ -66,6 +77,7 @@ class TOpenPictureDialog : public QFileDialog {
     // Closes the completions when there are none to show.
     void HideEmptyCompletions();
 
+    TServices FServices;
     TBevelPanel* FPane;
     TImageControl* FPreview;
     QLineEdit* FFileName = nullptr;
