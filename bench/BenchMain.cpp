@@ -8,7 +8,6 @@
 
 #include "BenchSupport.h"
 #include "BenchTable.h"
-#include "forms/Screen.h"
 
 #include <QApplication>
 
@@ -220,7 +219,6 @@ int main(int argc, char** argv) {
     QApplication app(count, args.data());
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    SetScreenSizeOverride(QSize(1280, 1024));
 
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))

@@ -6,10 +6,12 @@
 
 #include "forms/Dialogs.h"
 #include "forms/MainFrm.h"
+#include "forms/Screen.h"
+#include "forms/Services.h"
 #include "forms/widgets/ImageControl.h"
 #include "game/BoardView.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
-#include "support/ProgramSettingsScope.h"
 #include "support/ScriptedRandom.h"
 
 #include <QApplication>
@@ -142,11 +144,17 @@ void BM_DragMove(benchmark::State& state) {
     TSilentDialogs dialogs;
     TScriptedRandom random({}, 2024);
     const std::string file = BenchPicture(kBoardPictureMegapixels).JpegFile;
-    TProgramSettingsScope settings;
-    settings.SetDialogs(dialogs);
-    settings.SetRandom(random).SetPictures({file});
+    TPictureList pictures;
+    pictures.Add(file);
+    // The screen the window is laid out for; the offscreen platform's own is small.
+    const TScreenOfSize screen(QSize(1280, 1024));
+    TServices services;
+    services.Random = &random;
+    services.Dialogs = &dialogs;
+    services.Pictures = &pictures;
+    services.Screen = &screen;
     {
-        TMainForm form;
+        TMainForm form(services);
         PlaceOnScreenOfRatio(form, ratio);
         form.show();
         QApplication::processEvents();

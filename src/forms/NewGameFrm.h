@@ -2,6 +2,7 @@
 // The new-game dialog: the picture (from the library, with a preview, or added from disk), the
 // shuffle percentage and the grid size of the next game.
 
+#include "forms/Services.h"
 #include "forms/widgets/ModalForm.h"
 #include "pictures/FastDib.h"
 
@@ -21,7 +22,7 @@ struct TPreviewResult;
 class TNewGameForm : public TModalForm {
     Q_OBJECT
   public:
-    explicit TNewGameForm(QWidget* parent = nullptr);
+    explicit TNewGameForm(TServices services, QWidget* parent = nullptr);
     ~TNewGameForm() override;
 
     TGroupBox* GrBoxPreview;
@@ -61,6 +62,7 @@ class TNewGameForm : public TModalForm {
     void TrBarRowCountChange();
     void BtnNewGameClick();
 
+    const TServices& Services() const { return FServices; }
     // The preview as it is shown.
     const TFastDIB& PreviewSurface() const;
     // The selected row's preview is still being read.
@@ -79,6 +81,7 @@ class TNewGameForm : public TModalForm {
     // A preview read for the selected row, shown, or its error raised.
     void ShowRowPreview(TPreviewResult& result);
 
+    TServices FServices;
     TPreviewLoader* FLoader = nullptr;
 
     TFastDIB FPreviewDib;

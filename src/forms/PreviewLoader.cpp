@@ -21,8 +21,10 @@ struct TPreviewLoader::TShared {
     TPreviewLoader* Loader = nullptr;
 };
 
-TPreviewLoader::TPreviewLoader(QObject* parent, std::function<void(TPreviewResult&)> done)
-    : QObject(parent), FDone(std::move(done)), FShared(std::make_shared<TShared>()) {
+TPreviewLoader::TPreviewLoader(QObject* parent, TPictureReader reader,
+                               std::function<void(TPreviewResult&)> done)
+    : QObject(parent), FReader(std::move(reader)), FDone(std::move(done)),
+      FShared(std::make_shared<TShared>()) {
     FShared->Loader = this;
 }
 
@@ -61,28 +63,29 @@ void TPreviewLoader::Start(TPreviewRequest request) {
     const uint64_t id = FWaitingId;
     ++RunningDecodes;
     std::shared_ptr<TShared> shared = FShared;
-    QThreadPool::globalInstance()->start([shared, id, request = std::move(request)] {
-        auto result = std::make_shared<TPreviewResult>();
-        result->Request = request;
-        try {
-            ReadShownPicture(request.File, [&] {
-                ReadPreview(request.File, request.Area, request.Read, result->Preview);
-            });
-        } catch (...) {
-            result->Error = std::current_exception();
-        }
-        // Handed to the GUI thread through the application, which outlives every dialog.
-        const bool posted = QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [shared, id, result] {
+    QThreadPool::globalInstance()->start(
+        [shared, id, reader = FReader, request = std::move(request)] {
+            auto result = std::make_shared<TPreviewResult>();
+            result->Request = request;
+            try {
+                ReadShownPicture(reader, request.File, [&] {
+                    ReadPreview(request.File, request.Area, request.Read, result->Preview);
+                });
+            } catch (...) {
+                result->Error = std::current_exception();
+            }
+            // Handed to the GUI thread through the application, which outlives every dialog.
+            const bool posted = QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [shared, id, result] {
+                    --RunningDecodes;
+                    if (shared->Loader)
+                        shared->Loader->Finished(id, *result);
+                },
+                Qt::QueuedConnection);
+            if (!posted)
                 --RunningDecodes;
-                if (shared->Loader)
-                    shared->Loader->Finished(id, *result);
-            },
-            Qt::QueuedConnection);
-        if (!posted)
-            --RunningDecodes;
-    });
+        });
 }
 
 void TPreviewLoader::Finished(uint64_t id, TPreviewResult& result) {

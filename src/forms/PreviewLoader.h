@@ -6,6 +6,7 @@
 // it. The wait cursor shows while the current request decodes.
 
 #include "core/DeviceScale.h"
+#include "forms/PictureReading.h"
 #include "pictures/FastDib.h"
 #include "pictures/Preview.h"
 
@@ -35,8 +36,10 @@ struct TPreviewResult {
 class TPreviewLoader : public QObject {
     Q_OBJECT
   public:
-    // done runs on the GUI thread with the result of the current request, and only for it.
-    TPreviewLoader(QObject* parent, std::function<void(TPreviewResult&)> done);
+    // Reads go through reader on the worker. done runs on the GUI thread with the result of the
+    // current request, and only for it.
+    TPreviewLoader(QObject* parent, TPictureReader reader,
+                   std::function<void(TPreviewResult&)> done);
     ~TPreviewLoader() override;
 
     // Reads request's preview on a worker thread; every earlier request is forgotten.
@@ -55,6 +58,7 @@ class TPreviewLoader : public QObject {
     void Start(TPreviewRequest request);
     void Finished(uint64_t id, TPreviewResult& result);
 
+    TPictureReader FReader;
     std::function<void(TPreviewResult&)> FDone;
     std::shared_ptr<TShared> FShared;
     // The id of the current request (0: none), of the request that runs, and the newest one that

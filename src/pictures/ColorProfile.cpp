@@ -272,6 +272,7 @@ std::shared_ptr<const TColorConversion> TColorConversion::FromIcc(const uint8_t*
         std::shared_ptr<const TColorConversion> Conversion;
     };
     constexpr size_t kCached = 4;
+    // Shared by the GUI thread and the preview workers, which read pictures at the same time.
     static std::mutex lock;
     static std::deque<TCached> cache;
     {

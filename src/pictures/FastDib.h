@@ -27,6 +27,7 @@ struct TRGBQuad {
 inline constexpr int64_t kMaxDibPixels = int64_t(1) << 28;
 
 // The bound in force: kMaxDibPixels unless a fuzz target or a test set a smaller one.
+// Program-wide, since every reader checks it, on the preview workers as on the GUI thread.
 int64_t MaxDibPixels();
 void SetMaxDibPixels(int64_t pixels);
 

@@ -9,7 +9,8 @@
 #include <string>
 
 // Set once at start from the depth of the primary screen: with 8 bits per pixel or fewer every
-// JPEG file is quantised to 236 colours.
+// JPEG file is quantised to 236 colours. Program-wide, since the decoders read it wherever they
+// run, the preview workers included.
 void SetLowColorDisplay(bool lowColor);
 bool LowColorDisplay();
 

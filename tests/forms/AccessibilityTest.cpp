@@ -17,7 +17,6 @@
 #include "forms/widgets/StdControls.h"
 #include "game/GameTime.h"
 #include "support/CellPictures.h"
-#include "support/SettingsScope.h"
 #include "writers/PictureWriters.h"
 
 #include <QAbstractButton>
@@ -291,7 +290,7 @@ TEST_F(AccessibilityTest, TheGaugesValueAndThePlayTimeReachAScreenReaderAsTheyCh
 }
 
 TEST_F(AccessibilityTest, TheNewGameDialogsTreeGivesRolesNamesAndValues) {
-    TNewGameForm dialog;
+    TNewGameForm dialog(Services());
     const QString preview = QStringLiteral("Предварительный просмотр");
     // Each track bar is heard with the value its panel shows; the panels themselves are not
     // heard a second time.
@@ -382,7 +381,7 @@ TEST_F(AccessibilityTest, EachKindOfControlAnswersItsRoleNameAndValueOnItsOwn) {
 }
 
 TEST_F(AccessibilityTest, NewGameDialog) {
-    TNewGameForm dialog;
+    TNewGameForm dialog(Services());
     const TTitles titles = {
         {dialog.LstBoxFiles, dialog.GrBoxSelImage->Caption()},
         {dialog.TrBarPercent, dialog.Label1->text()},
@@ -488,9 +487,8 @@ bool WasAnnounced(QAccessible::Event type, QObject* object, const QString& child
 
 TEST_F(AccessibilityTest, TheListNamesTheChosenPictureAndTheTrackBarsTheirValues) {
     const std::string second = Dir.Write("second.bmp", EncodeBmp(CellPicture(2, 2, 10, 10)));
-    TCoreSettingsScope pictures;
-    pictures.SetPictures({Picture, second});
-    TNewGameForm dialog;
+    TTestLibrary pictures({Picture, second});
+    TNewGameForm dialog(TestServices(Dialogs, &pictures));
     ShowActive(dialog);
     TListening listening;
     // The list may hold the focus already (the dialog opens on it): it takes it anew below.

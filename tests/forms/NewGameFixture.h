@@ -129,14 +129,13 @@ class NewGameDialogTest : public ::testing::Test {
                    Dir.Write("fit.bmp", EncodeBmp(FitPicture)), Dir / "gone.bmp",
                    Dir.Write("small.bmp", EncodeBmp(SmallPicture)),
                    Dir.Write("tall.bmp", EncodeBmp(CellPicture(1, 1, 300, 300))),
-                   Dir.Write("thin.bmp", EncodeBmp(CellPicture(1, 1, 1000, 2)))}) {
-        Library.SetRandom(Random);
-    }
+                   Dir.Write("thin.bmp", EncodeBmp(CellPicture(1, 1, 1000, 2)))}) {}
 
-    // A dialog whose random choice falls on row.
-    std::unique_ptr<TNewGameForm> Open(uint32_t row) {
+    // A dialog on library (the fixture's when none) whose random choice falls on row.
+    std::unique_ptr<TNewGameForm> Open(uint32_t row, TPictureList* library = nullptr) {
         Random.Script = {row};
-        return std::make_unique<TNewGameForm>();
+        return std::make_unique<TNewGameForm>(
+            TestServices(Dialogs, library ? library : &Library, &Random));
     }
 
     // The preview of a row whose picture loads.
@@ -193,7 +192,7 @@ class NewGameDialogTest : public ::testing::Test {
     const TFastDIB FitPicture = CellPicture(2, 2, 74, 50);
     const TFastDIB SmallPicture = CellPicture(2, 1, 50, 50);
     TTempDir Dir;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
     TLoggedRandom Random;
 };

@@ -12,16 +12,15 @@ class NewGameFlowTest : public ::testing::Test {
         : Cells(Dir.Write("cells.bmp", EncodeBmp(CellPicture(8, 6, 50, 50)))),
           Strip(Dir.Write("strip.bmp", EncodeBmp(CellPicture(10, 2, 40, 40)))),
           Library({Cells, Strip}) {
-        Library.SetRandom(Random);
         Random.Script = {0};
-        Form = std::make_unique<TMainForm>();
+        Form = std::make_unique<TMainForm>(TestServices(Dialogs, &Library, &Random));
         Form->show();
     }
 
     TTempDir Dir;
     std::string Cells;
     std::string Strip;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
     TLoggedRandom Random;
     std::unique_ptr<TMainForm> Form;
@@ -112,9 +111,9 @@ TEST_F(NewGameFlowTest, CancelAndTheCloseBoxLeaveTheRunningGame) {
     };
     for (const auto& closing : closings) {
         SCOPED_TRACE(closing.Name);
-        const TPictureLibraryScope library({Cells, Strip});
+        TTestLibrary library({Cells, Strip});
         Random.Script = {0};
-        Form = std::make_unique<TMainForm>();
+        Form = std::make_unique<TMainForm>(TestServices(Dialogs, &library, &Random));
         Form->show();
         const TArrangement arrangement = ModelArrangement(Form->Board());
         const TFastDIB surface = CopyOf(Form->Surface());
@@ -155,6 +154,8 @@ TEST_F(NewGameFlowTest, CancelAndTheCloseBoxLeaveTheRunningGame) {
         };
         Click(Form->BtnNGameFrm);
         EXPECT_EQ(rows, (QStringList{"cells", "new", "strip"}));
+        // The window goes before the library it was given.
+        Form.reset();
     }
 }
 

@@ -46,9 +46,9 @@ TEST_F(NewGameDialogTest, TheListShowsDisplayNamesInLibraryOrder) {
               (QStringList{"a.b", "broken", "fit", "gone", "small", "tall", "thin"}));
 
     // Row i stands for entry i even where the names alone would sort otherwise.
-    const TPictureLibraryScope other({Dir.Write("y/zeta.bmp", EncodeBmp(FitPicture)),
-                                      Dir.Write("z/alpha.bmp", EncodeBmp(SmallPicture))});
-    const auto second = Open(0);
+    TTestLibrary other({Dir.Write("y/zeta.bmp", EncodeBmp(FitPicture)),
+                        Dir.Write("z/alpha.bmp", EncodeBmp(SmallPicture))});
+    const auto second = Open(0, &other);
     EXPECT_EQ(Rows(second->LstBoxFiles), (QStringList{"zeta", "alpha"}));
     EXPECT_TRUE(ShowsAt(second->PreviewSurface(), FitPicture, 0, 5));
 }
@@ -188,16 +188,16 @@ TEST_F(NewGameDialogTest, AddingAPictureFile) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TPictureLibraryScope library({Dir / "a.b.jpg", Dir / "broken.jpg", Dir / "fit.bmp",
-                                            Dir / "gone.bmp", Dir / "small.bmp", Dir / "tall.bmp",
-                                            Dir / "thin.bmp"});
-        const auto form = Open(kSmall);
+        TTestLibrary library({Dir / "a.b.jpg", Dir / "broken.jpg", Dir / "fit.bmp",
+                              Dir / "gone.bmp", Dir / "small.bmp", Dir / "tall.bmp",
+                              Dir / "thin.bmp"});
+        const auto form = Open(kSmall, &library);
         const TFastDIB preview = CopyOf(form->PreviewSurface());
         Dialogs.OnModal = FileDialogAnswer(c.Path, c.Result);
         Click(form->BtnAddNewFName);
         EXPECT_EQ(Rows(form->LstBoxFiles), c.Rows);
-        EXPECT_EQ(PictureList().Count(), int(c.Rows.size()));
-        EXPECT_EQ(PictureList()[c.Row], c.Entry);
+        EXPECT_EQ(library.Count(), int(c.Rows.size()));
+        EXPECT_EQ(library[c.Row], c.Entry);
         EXPECT_EQ(form->LstBoxFiles->currentRow(), c.Row);
         EXPECT_TRUE(form->BtnNewGame->isEnabled());
         if (c.Shown)
@@ -267,15 +267,13 @@ TEST(NewGameWorker, TheListAnswersWhileABigPictureIsRead) {
     TJpegWriteOptions progressive;
     progressive.Progressive = true;
     const TFastDIB small = CellPicture(2, 1, 50, 50);
-    TPictureLibraryScope library(
-        {dir.Write("big.jpg", EncodeJpeg(DetailPicture(3264, 2448), progressive)),
-         dir.Write("small.bmp", EncodeBmp(small)), dir / "gone.bmp"});
+    TTestLibrary library({dir.Write("big.jpg", EncodeJpeg(DetailPicture(3264, 2448), progressive)),
+                          dir.Write("small.bmp", EncodeBmp(small)), dir / "gone.bmp"});
     TRecordingDialogs dialogs;
     TLoggedRandom random;
-    library.SetRandom(random);
     // Listed by name: big, gone, small.
     random.Script = {2};
-    TNewGameForm form;
+    TNewGameForm form(TestServices(dialogs, &library, &random));
     ASSERT_NO_FATAL_FAILURE(ShowActive(form));
     WaitForPreviews();
     ASSERT_TRUE(ShowsAt(form.PreviewSurface(), small, 24, 30));

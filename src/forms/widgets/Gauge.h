@@ -14,7 +14,6 @@ class TGauge : public QProgressBar {
 
     int Progress() const { return value(); }
     void SetProgress(int progress);
-    void SetForeColor(TColor c) { FForeColor = c; }
     // The text shown, such as "30%".
     QString Text() const { return text(); }
     QString text() const override;

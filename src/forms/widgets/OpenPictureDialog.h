@@ -1,9 +1,12 @@
 #pragma once
 // A file-open dialog for pictures: the file list with a preview of the chosen picture beside it.
 
+#include "forms/Services.h"
 #include "pictures/FastDib.h"
 
 #include <QFileDialog>
+
+#include <vector>
 
 class QCompleter;
 class TPreviewLoader;
@@ -15,7 +18,7 @@ class TImageControl;
 class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
   public:
-    explicit TOpenPictureDialog(QWidget* parent = nullptr);
+    explicit TOpenPictureDialog(TServices services, QWidget* parent = nullptr);
 
     // The file types as the list shows them, first one selected when the dialog opens.
     static const QStringList& FilterTexts();
@@ -32,6 +35,30 @@ class TOpenPictureDialog : public QFileDialog {
 
     // The list of completions of the typed name.
     QWidget* CompletionPopup() const;
+
+    // The parts of Qt's own dialog reached into, which Qt names but does not promise: each is
+    // found by its object name and class, and a Qt without one loses a feature quietly, so every
+    // lookup goes through this table and a test finds each part on a real dialog.
+    enum class TQtPart {
+        Layout,
+        FileTypes,
+        FileName,
+        Files,
+        Splitter,
+        Places,
+        Details,
+        List,
+        Count
+    };
+    struct TQtPartName {
+        TQtPart Part;
+        const char* Name;
+        const QMetaObject* Class;
+    };
+    static const std::vector<TQtPartName>& QtParts();
+    // The part, or nullptr when this Qt has none of that name and class.
+    QObject* FindQtPart(TQtPart part) const;
+    template <class T> T* QtPart(TQtPart part) const { return qobject_cast<T*>(FindQtPart(part)); }
 
     void done(int result) override;
 
@@ -50,6 +77,7 @@ class TOpenPictureDialog : public QFileDialog {
     // Closes the completions when there are none to show.
     void HideEmptyCompletions();
 
+    TServices FServices;
     TBevelPanel* FPane;
     TImageControl* FPreview;
     QLineEdit* FFileName = nullptr;
