@@ -13,13 +13,21 @@
 #include <memory>
 #include <string>
 #include <vector>
-// jpeglib.h needs FILE and size_t declared before it.
+// jpeglib.h needs FILE and size_t declared before it, and jerror.h needs jpeglib.h.
 #include <jpeglib.h>
+
+#include <jerror.h>
 
 namespace {
 
+// The decoder is fed the file in blocks of this size.
+constexpr size_t kSourceBlockSize = 4096;
 // Colours asked of the quantiser, leaving room for the system colours of a 256-colour palette.
 constexpr int kQuantizedColors = 236;
+
+// Handed to the decoder in place of the missing rest of a file that ends early, so that it
+// finishes the picture with what it has.
+const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 
 // libjpeg reports fatal errors through error_exit, which must not return. It jumps back to the
 // C++ frame that made the call (TJpegDecompressor::Guard), and only there does the error become an
@@ -38,6 +46,60 @@ struct TErrorManager {
 void EmitMessage(j_common_ptr, int) {}
 void OutputMessage(j_common_ptr) {}
 
+// Reads the file held in memory. Blocks point straight into the caller's buffer. Not libjpeg's
+// jpeg_mem_src, which hands over the whole file at once: the file is given in blocks of 4096
+// bytes, and a skip past its end stops there instead of walking the end-of-image marker over it.
+struct TMemorySource {
+    jpeg_source_mgr Pub; // first, so that cinfo->src leads back here
+    const uint8_t* Data;
+    size_t Size;
+    size_t Position; // first byte not yet handed to the decoder
+    bool StartOfFile;
+};
+
+TMemorySource& SourceOf(j_decompress_ptr cinfo) {
+    return *reinterpret_cast<TMemorySource*>(cinfo->src);
+}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    TMemorySource& src = SourceOf(cinfo);
+    if (src.Position >= src.Size) {
+        if (src.StartOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src.Pub.next_input_byte = kFakeEndOfImage;
+        src.Pub.bytes_in_buffer = sizeof(kFakeEndOfImage);
+        return TRUE;
+    }
+    const size_t count = std::min(kSourceBlockSize, src.Size - src.Position);
+    src.Pub.next_input_byte = src.Data + src.Position;
+    src.Pub.bytes_in_buffer = count;
+    src.Position += count;
+    src.StartOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long numBytes) {
+    if (numBytes <= 0)
+        return;
+    TMemorySource& src = SourceOf(cinfo);
+    const size_t skip = size_t(numBytes);
+    if (skip <= src.Pub.bytes_in_buffer) {
+        src.Pub.next_input_byte += skip;
+        src.Pub.bytes_in_buffer -= skip;
+        return;
+    }
+    // The skip leaves the current block: step over the rest in the file itself, stopping at its
+    // end. The next read then fetches a new block (or the end-of-image marker).
+    const size_t beyondBlock = skip - src.Pub.bytes_in_buffer;
+    src.Position += std::min(beyondBlock, src.Size - std::min(src.Position, src.Size));
+    src.Pub.next_input_byte += src.Pub.bytes_in_buffer;
+    src.Pub.bytes_in_buffer = 0;
+}
+
 [[noreturn]] void ThrowJpegError(int installedCode) {
     throw EQdrError("JPEG error #" + std::to_string(JpegMessageCode61(installedCode)));
 }
@@ -46,11 +108,19 @@ void OutputMessage(j_common_ptr) {}
 // allocated for it on every way out.
 class TJpegDecompressor {
   public:
-    TJpegDecompressor(const uint8_t* data, size_t size) : FData(data), FSize(size) {
+    TJpegDecompressor(const uint8_t* data, size_t size) {
         FInfo.err = jpeg_std_error(&FErrors.Pub);
         FErrors.Pub.error_exit = ErrorExit;
         FErrors.Pub.emit_message = EmitMessage;
         FErrors.Pub.output_message = OutputMessage;
+        FSource.Pub.init_source = InitSource;
+        FSource.Pub.fill_input_buffer = FillInputBuffer;
+        FSource.Pub.skip_input_data = SkipInputData;
+        FSource.Pub.resync_to_restart = jpeg_resync_to_restart;
+        FSource.Pub.term_source = TermSource;
+        FSource.Data = data;
+        FSource.Size = size;
+        FSource.StartOfFile = true;
     }
     // Also right after a failed creation: the structure starts zeroed, so there is then nothing
     // or only the memory manager to free.
@@ -59,12 +129,8 @@ class TJpegDecompressor {
     TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
 
     void Create() {
-        // libjpeg's memory source hands the decoder the whole file and, past its end, end-of-image
-        // markers, so that a file that ends early gives what it holds; an empty one is an error.
-        Guard([this] {
-            jpeg_create_decompress(&FInfo);
-            jpeg_mem_src(&FInfo, FData, FSize);
-        });
+        Guard([this] { jpeg_create_decompress(&FInfo); });
+        FInfo.src = &FSource.Pub;
     }
 
     jpeg_decompress_struct& Info() { return FInfo; }
@@ -80,8 +146,7 @@ class TJpegDecompressor {
   private:
     jpeg_decompress_struct FInfo{};
     TErrorManager FErrors{};
-    const uint8_t* FData;
-    size_t FSize;
+    TMemorySource FSource{};
 };
 
 // Four-component rows as 24-bit blue, green, red, as libjpeg's own tools show them: the

@@ -16,8 +16,8 @@ constexpr uint8_t kIccName[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L'
 // A chunk's name, then its number and the count of chunks, then its part of the profile.
 constexpr size_t kIccHeader = sizeof kIccName + 2;
 
-// Copies the next count bytes of the segment being read into out. libjpeg's memory source hands
-// out the whole file and, past its end, end-of-image markers: it never suspends.
+// Copies the next count bytes of the segment being read into out. The game's source hands out
+// the file's blocks and, past its end, end-of-image markers: it never suspends.
 void ReadBytes(j_decompress_ptr cinfo, uint8_t* out, size_t count) {
     jpeg_source_mgr* src = cinfo->src;
     while (count > 0) {
@@ -32,8 +32,8 @@ void ReadBytes(j_decompress_ptr cinfo, uint8_t* out, size_t count) {
     }
 }
 
-// The next count bytes of the segment: where they lie whole in the source's buffer, read there;
-// else (at the file's end) copied into scratch, which holds count bytes.
+// The next count bytes of the segment: where they lie whole in the source's block, read there;
+// else copied into scratch, which holds count bytes.
 const uint8_t* TakeBytes(j_decompress_ptr cinfo, uint8_t* scratch, size_t count) {
     jpeg_source_mgr* src = cinfo->src;
     if (src->bytes_in_buffer < count) {
