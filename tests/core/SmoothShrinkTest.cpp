@@ -27,6 +27,18 @@ uint32_t NextRandom(uint32_t& seed) {
     return seed >> 16;
 }
 
+// A picture of random colours.
+TFastDIB RandomPicture(int w, int h, int bpp, uint32_t& seed) {
+    TFastDIB dib;
+    dib.SetSize(w, h, bpp);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dib.SetPixel(x, y,
+                         RGBColor(uint8_t(NextRandom(seed)), uint8_t(NextRandom(seed)),
+                                  uint8_t(NextRandom(seed))));
+    return dib;
+}
+
 double CubicWeight(double x) {
     x = std::fabs(x);
     if (x < 1)
@@ -136,13 +148,7 @@ TEST(ShrinkSmoothly, EveryPixelIsTheCubicSumOfTheBlocksAroundIt) {
             SCOPED_TRACE(std::to_string(bpp) + " bits, " + std::to_string(c.SrcW) + "x" +
                          std::to_string(c.SrcH) + " to " + std::to_string(c.DstW) + "x" +
                          std::to_string(c.DstH));
-            TFastDIB src;
-            src.SetSize(c.SrcW, c.SrcH, bpp);
-            for (int y = 0; y < c.SrcH; ++y)
-                for (int x = 0; x < c.SrcW; ++x)
-                    src.SetPixel(x, y,
-                                 RGBColor(uint8_t(NextRandom(seed)), uint8_t(NextRandom(seed)),
-                                          uint8_t(NextRandom(seed))));
+            TFastDIB src = RandomPicture(c.SrcW, c.SrcH, bpp, seed);
             ASSERT_TRUE(CanShrinkSmoothly(src, c.DstW, c.DstH));
             TFastDIB dst;
             dst.SetSize(c.DstW, c.DstH, bpp);
@@ -427,13 +433,7 @@ TEST(ShrinkSmoothly, EachPartIsShrunkFromItsOwnPixelsOnly) {
     for (int bpp : {24, 32})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(bpp) + " bits");
-            TFastDIB src;
-            src.SetSize(c.SrcW, c.SrcH, bpp);
-            for (int y = 0; y < c.SrcH; ++y)
-                for (int x = 0; x < c.SrcW; ++x)
-                    src.SetPixel(x, y,
-                                 RGBColor(uint8_t(NextRandom(seed)), uint8_t(NextRandom(seed)),
-                                          uint8_t(NextRandom(seed))));
+            TFastDIB src = RandomPicture(c.SrcW, c.SrcH, bpp, seed);
             TFastDIB dst;
             dst.SetSize(c.Columns.back().DstEnd, c.Rows.back().DstEnd, bpp);
             ASSERT_TRUE(CanShrinkPartsSmoothly(src, dst, c.Columns, c.Rows));
