@@ -8,7 +8,6 @@
 
 #include "BenchSupport.h"
 #include "BenchTable.h"
-#include "forms/Screen.h"
 
 #include <QApplication>
 
@@ -59,15 +58,48 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         else
             table.Times("BM_FitPicture" + a, "BM_RawJpegDecode" + a);
     }
+    // A new game's picture work: above a ratio of 1 the file is decoded only at the size the
+    // board shows.
     for (int ratio : {1, 2})
         for (int mp : kPictureSizes) {
             const std::string a = "/" + std::to_string(mp);
             const std::string figure = "BM_NewGamePicture" + a + "/" + std::to_string(ratio);
             if (mp == 1)
                 table.Times(figure, "BM_RawJpegDecode" + a);
-            else
+            else if (ratio == 1 || mp == 6)
                 table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.3", 1.3);
+            else
+                table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.0", 1.0);
         }
+    for (const char* ratio : {"/1", "/2"})
+        table.Times(std::string("BM_NewGamePicture_Progressive/48") + ratio,
+                    "BM_RawJpegDecode_Progressive/48");
+    // The dialogs' previews: the open-picture pane, and the new-game dialog's preview at ratios
+    // 1 and 2.
+    for (int mp : {6, 24, 48}) {
+        const std::string a = "/" + std::to_string(mp);
+        if (mp == 24)
+            table.Times("BM_PanePreview" + a, "BM_RawJpegDecode" + a, "<= 0.4", 0.4);
+        else
+            table.Times("BM_PanePreview" + a, "BM_RawJpegDecode" + a);
+    }
+    table.Times("BM_PanePreview_Progressive/48", "BM_RawJpegDecode_Progressive/48");
+    // The floor of those previews: libjpeg alone decoding an eighth of each side.
+    for (const char* mp : {"/24", "/48"})
+        table.Times(std::string("BM_RawJpegDecode_Eighth") + mp,
+                    std::string("BM_RawJpegDecode") + mp);
+    for (int ratio : {1, 2})
+        for (int mp : {6, 24, 48}) {
+            const std::string a = "/" + std::to_string(mp);
+            const std::string figure = "BM_DialogPreview" + a + "/" + std::to_string(ratio);
+            if (mp == 24 && ratio == 2)
+                table.Times(figure, "BM_RawJpegDecode" + a, "<= 0.4", 0.4);
+            else
+                table.Times(figure, "BM_RawJpegDecode" + a);
+        }
+    for (const char* ratio : {"/1", "/2"})
+        table.Times(std::string("BM_DialogPreview_Progressive/48") + ratio,
+                    "BM_RawJpegDecode_Progressive/48");
     // The smooth shrink against the bilinear one it replaced, at a ratio of 2: what it
     // adds to a new game's picture work, in decodes of the same picture.
     for (int mp : kPictureSizes) {
@@ -187,7 +219,6 @@ int main(int argc, char** argv) {
     QApplication app(count, args.data());
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    SetScreenSizeOverride(QSize(1280, 1024));
 
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))

@@ -92,25 +92,29 @@ void PictureSides(int megapixels, int& width, int& height) {
     height = 3 * k;
 }
 
-const TBenchPicture& BenchPicture(int megapixels) {
-    static std::map<int, std::unique_ptr<TBenchPicture>> pictures;
-    std::unique_ptr<TBenchPicture>& slot = pictures[megapixels];
+const TBenchPicture& BenchPicture(int megapixels, bool progressive) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<TBenchPicture>> pictures;
+    std::unique_ptr<TBenchPicture>& slot = pictures[{megapixels, progressive}];
     if (slot)
         return *slot;
     auto picture = std::make_unique<TBenchPicture>();
     PictureSides(megapixels, picture->Width, picture->Height);
-    const std::string base = BenchFolder() + "/picture-" + std::to_string(megapixels) + "mp";
+    const std::string base = BenchFolder() + "/picture-" + std::to_string(megapixels) + "mp" +
+                             (progressive ? "-progressive" : "");
     picture->JpegFile = base + ".jpg";
-    picture->BmpFile = base + ".bmp";
     {
         const TFastDIB painting = Painting(picture->Width, picture->Height);
         TJpegWriteOptions options;
         options.Quality = 90;
         options.Subsample420 = true;
+        options.Progressive = progressive;
         WriteBytes(picture->JpegFile, EncodeJpeg(painting, options));
-        const std::vector<uint8_t> bmp = EncodeBmp(painting);
-        picture->BmpSize = bmp.size();
-        WriteBytes(picture->BmpFile, bmp);
+        if (!progressive) {
+            picture->BmpFile = base + ".bmp";
+            const std::vector<uint8_t> bmp = EncodeBmp(painting);
+            picture->BmpSize = bmp.size();
+            WriteBytes(picture->BmpFile, bmp);
+        }
     }
     picture->JpegBytes = ReadAll(picture->JpegFile);
     slot = std::move(picture);

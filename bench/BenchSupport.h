@@ -35,8 +35,8 @@ struct TBenchPicture {
 // The folder everything is written into; removed when the program ends.
 const std::string& BenchFolder();
 // The picture of that many megapixels: JPEG (quality 90, 4:2:0) and 24-bit BMP files of the same
-// painting, written on first use.
-const TBenchPicture& BenchPicture(int megapixels);
+// painting, written on first use; a progressive one is written as JPEG alone.
+const TBenchPicture& BenchPicture(int megapixels, bool progressive = false);
 // A tiny JPEG, for warming up a process before its memory is measured.
 const std::string& TinyJpegFile();
 // A folder holding count files with picture names, made in random order; written on first use.

@@ -6,10 +6,12 @@
 
 #include "forms/Dialogs.h"
 #include "forms/MainFrm.h"
+#include "forms/Screen.h"
+#include "forms/Services.h"
 #include "forms/widgets/ImageControl.h"
 #include "game/BoardView.h"
+#include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
-#include "support/ProgramSettingsScope.h"
 #include "support/ScriptedRandom.h"
 
 #include <QApplication>
@@ -32,7 +34,8 @@ constexpr int kBoardPictureMegapixels = 6;
 struct TBoardScene {
     TScriptedRandom Random{{}, 2024};
     TBoard Board{&Random};
-    TFastDIB Loaded, Picture;
+    TDecodedPicture Loaded;
+    TDecodedPicture Picture;
     TBoardView View{Board, Picture};
     explicit TBoardScene(double ratio) {
         LoadPicture(BenchPicture(kBoardPictureMegapixels).JpegFile, Loaded);
@@ -58,8 +61,9 @@ void BM_LayoutBoard(benchmark::State& state) {
     TBoardScene scene(double(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        scene.Picture.CopyFrom(scene.Loaded);
-        scene.View.NewPicture();
+        TDecodedPicture copy;
+        copy.CopyFrom(scene.Loaded);
+        scene.View.SetPicture(std::move(copy));
         state.ResumeTiming();
         scene.View.LayoutBoard(false);
         benchmark::DoNotOptimize(scene.View.Surface().Bits());
@@ -140,11 +144,17 @@ void BM_DragMove(benchmark::State& state) {
     TSilentDialogs dialogs;
     TScriptedRandom random({}, 2024);
     const std::string file = BenchPicture(kBoardPictureMegapixels).JpegFile;
-    TProgramSettingsScope settings;
-    settings.SetDialogs(dialogs);
-    settings.SetRandom(random).SetPictures({file});
+    TPictureList pictures;
+    pictures.Add(file);
+    // The screen the window is laid out for; the offscreen platform's own is small.
+    const TScreenOfSize screen(QSize(1280, 1024));
+    TServices services;
+    services.Random = &random;
+    services.Dialogs = &dialogs;
+    services.Pictures = &pictures;
+    services.Screen = &screen;
     {
-        TMainForm form;
+        TMainForm form(services);
         PlaceOnScreenOfRatio(form, ratio);
         form.show();
         QApplication::processEvents();

@@ -62,7 +62,7 @@ BENCHMARK(BM_NewGamePhoto_AdobeRgb)->Apply(PhotoArgs);
 // Loading alone: the turned file decodes its rows into their upright places.
 void LoadPhoto(benchmark::State& state, TPhotoKind kind) {
     const std::string& file = PhotoFile(int(state.range(0)), kind);
-    TFastDIB dib;
+    TDecodedPicture dib;
     for (auto _ : state) {
         LoadPicture(file, dib);
         benchmark::DoNotOptimize(dib.Bits());

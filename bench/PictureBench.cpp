@@ -31,8 +31,7 @@ void PictureArgs(benchmark::internal::Benchmark* b) {
 
 // The floor: libjpeg with its default settings decoding the bytes from memory into a buffer that
 // is already there, as many rows per call as it gives.
-void BM_RawJpegDecode(benchmark::State& state) {
-    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+void RawJpegDecode(benchmark::State& state, const TBenchPicture& picture) {
     std::vector<uint8_t> buffer(size_t(picture.Width) * 3 * size_t(picture.Height));
     std::vector<JSAMPROW> rows(size_t(picture.Height));
     for (int y = 0; y < picture.Height; ++y)
@@ -50,11 +49,51 @@ void BM_RawJpegDecode(benchmark::State& state) {
     state.SetLabel(std::to_string(picture.Width) + "x" + std::to_string(picture.Height) + ", " +
                    std::to_string(picture.JpegBytes.size() / 1024) + " KiB");
 }
+
+void BM_RawJpegDecode(benchmark::State& state) {
+    RawJpegDecode(state, BenchPicture(int(state.range(0))));
+}
 BENCHMARK(BM_RawJpegDecode)->Apply(PictureArgs);
+
+// The floor of a reduced decode: libjpeg alone at an eighth of each side, as the previews of a
+// big photo decode it (every coefficient is still read; only the inverse DCT shrinks).
+void BM_RawJpegDecode_Eighth(benchmark::State& state) {
+    const TBenchPicture& picture = BenchPicture(int(state.range(0)));
+    std::vector<uint8_t> buffer;
+    for (auto _ : state) {
+        TPlainJpeg jpeg(picture.JpegBytes);
+        if (!jpeg.ReadHeader()) {
+            state.SkipWithError("libjpeg failed");
+            return;
+        }
+        jpeg.Info().scale_num = 1;
+        jpeg.Info().scale_denom = 8;
+        if (!jpeg.Start()) {
+            state.SkipWithError("libjpeg failed");
+            return;
+        }
+        const size_t width = jpeg.Info().output_width, height = jpeg.Info().output_height;
+        buffer.resize(width * 3 * height);
+        std::vector<JSAMPROW> rows(height);
+        for (size_t y = 0; y < height; ++y)
+            rows[y] = buffer.data() + y * width * 3;
+        if (!jpeg.ReadRows(rows.data(), JDIMENSION(height)) || !jpeg.Finish()) {
+            state.SkipWithError("libjpeg failed");
+            return;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_RawJpegDecode_Eighth)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+
+void BM_RawJpegDecode_Progressive(benchmark::State& state) {
+    RawJpegDecode(state, BenchPicture(int(state.range(0)), true));
+}
+BENCHMARK(BM_RawJpegDecode_Progressive)->Arg(48)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPicture_Jpeg(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TFastDIB dib;
+    TDecodedPicture dib;
     for (auto _ : state) {
         LoadPicture(picture.JpegFile, dib);
         benchmark::DoNotOptimize(dib.Bits());
@@ -132,7 +171,7 @@ BENCHMARK(BM_FreshPictureMemory)->Apply(PictureArgs);
 
 void BM_LoadPicture_Bmp(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TFastDIB dib;
+    TDecodedPicture dib;
     for (auto _ : state) {
         LoadPicture(picture.BmpFile, dib);
         benchmark::DoNotOptimize(dib.Bits());
@@ -145,7 +184,8 @@ BENCHMARK(BM_LoadPicture_Bmp)->Apply(PictureArgs);
 // Fitting shrinks the picture in place, so every round gets a fresh copy (not timed).
 void BM_FitPicture(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
-    TFastDIB loaded, dib;
+    TDecodedPicture dib;
+    TDecodedPicture loaded;
     LoadPicture(picture.JpegFile, loaded);
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,6 +216,57 @@ BENCHMARK(BM_NewGamePicture)
     ->ArgsProduct({{std::begin(kPictureSizes), std::end(kPictureSizes)}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
+void BM_NewGamePicture_Progressive(benchmark::State& state) {
+    NewGamePictureWork(state, BenchPicture(int(state.range(0)), true).JpegFile,
+                       TResampling::Smooth);
+}
+BENCHMARK(BM_NewGamePicture_Progressive)
+    ->ArgsProduct({{48}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The previews of the dialogs, read from the file and drawn on their surfaces: the open-picture
+// pane (at a ratio of 1) and the new-game dialog's preview (at the ratio of the second argument).
+void PanePreview(benchmark::State& state, const TBenchPicture& picture) {
+    const TDeviceArea area = DeviceArea(kPaneWidth, kPaneHeight, 1);
+    TFastDIB preview, surface;
+    surface.SetSize(area.DeviceWidth, area.DeviceHeight, 32);
+    for (auto _ : state) {
+        ReadPreview(picture.JpegFile, area, TPreviewRead::Reduced, preview);
+        DrawCentred(surface, area.DeviceWidth, area.DeviceHeight, preview, clQdrWindow);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+
+void BM_PanePreview(benchmark::State& state) {
+    PanePreview(state, BenchPicture(int(state.range(0))));
+}
+BENCHMARK(BM_PanePreview)->Arg(6)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+
+void BM_PanePreview_Progressive(benchmark::State& state) {
+    PanePreview(state, BenchPicture(int(state.range(0)), true));
+}
+BENCHMARK(BM_PanePreview_Progressive)->Arg(48)->Unit(benchmark::kMillisecond);
+
+void DialogPreview(benchmark::State& state, const TBenchPicture& picture) {
+    const TDeviceArea area = DeviceArea(kPreviewWidth, kPreviewHeight, double(state.range(1)));
+    TFastDIB preview, surface;
+    for (auto _ : state) {
+        ReadPreview(picture.JpegFile, area, TPreviewRead::FullAtRatio1, preview);
+        DrawPreviewSurface(surface, area, preview, clQdrWindow);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+
+void BM_DialogPreview(benchmark::State& state) {
+    DialogPreview(state, BenchPicture(int(state.range(0))));
+}
+BENCHMARK(BM_DialogPreview)->ArgsProduct({{6, 24, 48}, {1, 2}})->Unit(benchmark::kMillisecond);
+
+void BM_DialogPreview_Progressive(benchmark::State& state) {
+    DialogPreview(state, BenchPicture(int(state.range(0)), true));
+}
+BENCHMARK(BM_DialogPreview_Progressive)->ArgsProduct({{48}, {1, 2}})->Unit(benchmark::kMillisecond);
+
 void BM_NewGamePictureBilinear(benchmark::State& state) {
     NewGamePicture(state, TResampling::Bilinear);
 }
@@ -187,7 +278,8 @@ BENCHMARK(BM_NewGamePictureBilinear)
 // as read, Dib is the view's own, fitted by the layout.
 struct TRatio2Board {
     TBoard Board;
-    TFastDIB Dib, Full;
+    TFastDIB Full;
+    TDecodedPicture Dib;
     TBoardView View{Board, Dib};
     explicit TRatio2Board(const TBenchPicture& picture) {
         Board.Build(8, 6);
@@ -272,7 +364,8 @@ BENCHMARK(BM_DevicePictureWhole)->Apply(PictureArgs);
 void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule) {
     const double ratio = double(state.range(1));
     TBoard board;
-    TFastDIB dib, preview, previewSurface;
+    TDecodedPicture dib;
+    TFastDIB preview, previewSurface;
     TBoardView view(board, dib);
     board.Build(8, 6);
     view.SetRatio(ratio);
@@ -281,9 +374,15 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
     view.SetDeviceResampling(rule);
     const TDeviceArea previewArea = DeviceArea(kPreviewWidth, kPreviewHeight, ratio);
     for (auto _ : state) {
-        LoadPicture(jpegFile, dib);
-        view.NewPicture();
-        const int width = dib.Width(), height = dib.Height();
+        // The bilinear rule is timed as it was, on the picture read at full size.
+        if (rule == TResampling::Smooth) {
+            view.ReadPicture(jpegFile, board.ColCount(), board.RowCount());
+        } else {
+            TDecodedPicture loaded;
+            LoadPicture(jpegFile, loaded);
+            view.SetPicture(std::move(loaded));
+        }
+        const int width = view.FileWidth(), height = view.FileHeight();
         if (ratio == 1.0) {
             FitPreview(dib, previewArea, preview);
             view.LayoutBoard(false);

@@ -58,7 +58,7 @@ BENCHMARK(BM_PackedJpeg_Raw)->Apply(PackedArgs);
 
 void BM_PackedJpeg_Read(benchmark::State& state) {
     const std::vector<uint8_t>& file = PackedFile(int(state.range(0)), int(state.range(1)));
-    TFastDIB dib;
+    TDecodedPicture dib;
     for (auto _ : state) {
         ReadJpeg(file.data(), file.size(), dib, false);
         benchmark::DoNotOptimize(dib.Bits());

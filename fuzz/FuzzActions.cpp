@@ -4,7 +4,6 @@
 #include "PlayerActions.h"
 
 #include "forms/QtSettings.h"
-#include "forms/Screen.h"
 
 #include <QApplication>
 
@@ -42,7 +41,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     QApplication::setApplicationName(QStringLiteral("Quadrela"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     KeepNoSettings();
-    SetScreenSizeOverride(QSize(1280, 1024));
     Actions = new TPlayerActions(folder);
     std::atexit(ReportCounts);
     return 0;

@@ -5,7 +5,7 @@
 #include "pictures/ColorProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TFastDIB dib;
+    TDecodedPicture dib;
     try {
         ReadBmp(data, size, dib);
     } catch (const EQdrError&) {

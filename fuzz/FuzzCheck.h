@@ -22,12 +22,12 @@ inline void FuzzFail(const char* what) {
     std::abort();
 }
 
-inline void CheckPicture(TFastDIB& dib) {
+inline void CheckPicture(TDecodedPicture& dib) {
     if (dib.Width() <= 0 || dib.Height() <= 0)
         FuzzFail("a picture without pixels was accepted");
     if (int64_t(dib.Width()) * dib.Height() > kFuzzCheckPixels)
         return;
-    TFastDIB converted;
+    TDecodedPicture converted;
     converted.CopyFrom(dib);
     converted.ConvertTo24();
     if (converted.Bpp() != (dib.Bpp() == 32 ? 32 : 24) || converted.Width() != dib.Width() ||
@@ -39,7 +39,7 @@ inline void CheckPicture(TFastDIB& dib) {
                 FuzzFail("a converted pixel differs from the pixel as read");
     static const int boxes[][2] = {{148, 111}, {802, 604}, {1, 1}, {7, 300}};
     for (const auto& box : boxes) {
-        TFastDIB fitted;
+        TDecodedPicture fitted;
         fitted.CopyFrom(converted);
         try {
             FitPicture(fitted, box[0], box[1]);

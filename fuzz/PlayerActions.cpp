@@ -3,10 +3,12 @@
 #include "forms/Dialogs.h"
 #include "forms/MainFrm.h"
 #include "forms/NewGameFrm.h"
+#include "forms/Screen.h"
+#include "forms/Services.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/ImageControl.h"
 #include "game/Random.h"
-#include "support/ProgramSettingsScope.h"
+#include "pictures/PictureList.h"
 #include "writers/PictureWriters.h"
 
 #include <QApplication>
@@ -97,9 +99,12 @@ class TPlayerActions::TImpl : public TDialogs {
         WriteFile(landscape, EncodeBmp(Picture(320, 240)));
         WriteFile(portrait, EncodeBmp(Picture(180, 260)));
         WriteFile(broken, std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'B', 'M', 'P'});
-        FSettings.SetPictures({landscape, portrait, broken});
-        FSettings.SetRandom(FRandom);
-        FSettings.SetDialogs(*this);
+        for (const std::string& picture : {landscape, portrait, broken})
+            FPictures.Add(picture);
+        FServices.Random = &FRandom;
+        FServices.Dialogs = this;
+        FServices.Pictures = &FPictures;
+        FServices.Screen = &FScreen;
     }
 
     std::string Play(const uint8_t* data, size_t size) {
@@ -108,7 +113,7 @@ class TPlayerActions::TImpl : public TDialogs {
         FLog.str({});
         FRandom.Seed(uint32_t(FIn.Next()) | uint32_t(FIn.Next()) << 8);
         FWonShown = false;
-        FForm = std::make_unique<TMainForm>();
+        FForm = std::make_unique<TMainForm>(FServices);
         FForm->show();
         FForm->activateWindow();
         QApplication::setActiveWindow(FForm.get());
@@ -493,8 +498,11 @@ class TPlayerActions::TImpl : public TDialogs {
         }
     }
 
-    TProgramSettingsScope FSettings;
     TSeededRandom FRandom;
+    TPictureList FPictures;
+    // The screen the windows are laid out for; the offscreen platform's own is small.
+    const TScreenOfSize FScreen{QSize(1280, 1024)};
+    TServices FServices;
     TByteReader FIn{nullptr, 0};
     std::unique_ptr<TMainForm> FForm;
     std::ostringstream FLog;

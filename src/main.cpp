@@ -3,6 +3,7 @@
 #include "forms/MainFrm.h"
 #include "forms/QtSettings.h"
 #include "forms/QtTranslation.h"
+#include "forms/Services.h"
 #include "pictures/PictureList.h"
 #include "pictures/QdrUtils.h"
 
@@ -25,7 +26,8 @@ QIcon ApplicationIcon() {
 
 int main(int argc, char* argv[]) {
     // The picture library is filled before the application object exists.
-    ScanPictureFolder();
+    TPictureList pictures;
+    ScanPictureFolder(pictures, PictureFolder());
 
     // The icons live in the window library, which is linked statically.
     Q_INIT_RESOURCE(quadrela);
@@ -43,7 +45,7 @@ int main(int argc, char* argv[]) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetLowColorDisplay(screen->depth() <= 8);
 
-    TMainForm window;
+    TMainForm window(ProgramServices(pictures));
     if (window.Terminated())
         return 0;
     window.show();

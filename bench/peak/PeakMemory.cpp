@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const char* warmUpFile = argv[argc - 2];
     const char* file = argv[argc - 1];
     // Loads or decodes one file; false when it fails.
-    auto load = [decoderAlone](const char* path, TFastDIB& dib) {
+    auto load = [decoderAlone](const char* path, TDecodedPicture& dib) {
         if (decoderAlone)
             return DecodeWithPlainLibjpeg(ReadFileBytes(path));
         try {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         return true;
     };
     {
-        TFastDIB warmUp;
+        TDecodedPicture warmUp;
         if (!load(warmUpFile, warmUp)) {
             std::fprintf(stderr, "the warm-up file did not load\n");
             return 1;
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const long baseline = StatusKib("VmRSS");
-    TFastDIB dib;
+    TDecodedPicture dib;
     const auto start = std::chrono::steady_clock::now();
     const bool loaded = load(file, dib);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

@@ -60,8 +60,6 @@ class TRealDialogs : public TDialogs {
     }
 };
 
-TDialogs* Current = nullptr;
-
 void TellModalOpening() {
     // A window may close while it is told (and so leave the list): a copy is walked.
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -89,15 +87,10 @@ int TDialogs::ShowModal(QDialog& dialog) {
     return Exec(dialog);
 }
 
-TDialogs& Dialogs() {
+TDialogs& RealDialogs() {
+    // Holds nothing: every window's boxes may go through the one object.
     static TRealDialogs real;
-    return Current ? *Current : real;
-}
-
-TDialogs* SetDialogs(TDialogs* dialogs) {
-    TDialogs* previous = &Dialogs();
-    Current = dialogs;
-    return previous;
+    return real;
 }
 
 QString ErrorBoxText(const QString& message) {
@@ -106,17 +99,17 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
-void ShowErrorBox(QWidget* parent, const std::exception& error) {
-    Dialogs().MessageBox(parent, ErrorBoxText(QString::fromUtf8(error.what())), kAppTitle,
-                         TMsgIcon::Error);
+void ShowErrorBox(TDialogs& dialogs, QWidget* parent, const std::exception& error) {
+    dialogs.MessageBox(parent, ErrorBoxText(QString::fromUtf8(error.what())), kAppTitle,
+                       TMsgIcon::Error);
 }
 
-void Guarded(QWidget* parent, const std::function<void()>& handler) {
+void Guarded(TDialogs& dialogs, QWidget* parent, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowErrorBox(parent, e);
+        ShowErrorBox(dialogs, parent, e);
     } catch (...) {
-        ShowErrorBox(parent, std::runtime_error("Unknown error"));
+        ShowErrorBox(dialogs, parent, std::runtime_error("Unknown error"));
     }
 }

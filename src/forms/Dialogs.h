@@ -40,24 +40,24 @@ class TDialogs {
 // so whatever waits for that release ends.
 QEvent::Type ModalOpeningEvent();
 
-// The seam in use: real message boxes and exec() unless a test put another in.
-TDialogs& Dialogs();
-// Returns the one that was in use; nullptr restores the real one.
-TDialogs* SetDialogs(TDialogs* dialogs);
+// Real message boxes and exec().
+TDialogs& RealDialogs();
 
 // The standard error box's text: the message, with "." appended when its last character comes
 // after "." in the character table.
 QString ErrorBoxText(const QString& message);
-// The standard error box: that text, the application's title, the error icon, OK.
-void ShowErrorBox(QWidget* parent, const std::exception& error);
+// The standard error box through dialogs: that text, the application's title, the error icon, OK.
+void ShowErrorBox(TDialogs& dialogs, QWidget* parent, const std::exception& error);
 
-// Runs a handler; an error that escapes it is shown in the standard error box and the program goes
-// on. Qt never sees an exception cross its event loop.
-void Guarded(QWidget* parent, const std::function<void()>& handler);
+// Runs a handler; an error that escapes it is shown in the standard error box through dialogs and
+// the program goes on. Qt never sees an exception cross its event loop.
+void Guarded(TDialogs& dialogs, QWidget* parent, const std::function<void()>& handler);
 
-// A slot for connect(): runs form's handler inside the guard, with the signal's arguments (or the
-// first of them the handler takes).
+// A slot for connect(): runs form's handler inside the guard of the form's dialogs, with the
+// signal's arguments (or the first of them the handler takes).
 template <class TForm, class... TArgs>
 auto GuardedHandler(TForm* form, void (TForm::*handler)(TArgs...)) {
-    return [form, handler](TArgs... args) { Guarded(form, [&] { (form->*handler)(args...); }); };
+    return [form, handler](TArgs... args) {
+        Guarded(*form->Services().Dialogs, form, [&] { (form->*handler)(args...); });
+    };
 }

@@ -106,14 +106,11 @@ void SetCheckedInCode(QCheckBox* box, bool checked, const std::function<void()>&
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(TServices services, QWidget* parent)
+    : QWidget(parent), FServices(std::move(services)) {
     InstallFocusCues();
     CreateControls();
     FormCreate();
-}
-
-TMainForm::~TMainForm() {
-    qApp->removeEventFilter(this);
 }
 
 void TMainForm::CreateControls() {
@@ -244,7 +241,8 @@ void TMainForm::CreateControls() {
     // A click on the size button that is down already still reports itself.
     connect(SBtnBigWnd, &QToolButton::clicked, this, bind(&TMainForm::SBtnBigWndClick));
     connect(SBtnSmallWnd, &QToolButton::clicked, this, bind(&TMainForm::SBtnSmallWndClick));
-    // Key preview: the window sees every key press before the control that has the focus.
+    // Key preview: the window sees every key press before the control that has the focus. The
+    // application holds its filters by weak pointers, so the window's destruction drops this one.
     qApp->installEventFilter(this);
     connect(ImgMain, &TImageControl::MouseDown, this, bind(&TMainForm::ImgMainMouseDown));
     connect(ImgMain, &TImageControl::MouseMove, this, bind(&TMainForm::ImgMainMouseMove));
@@ -254,7 +252,7 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::CenterOnScreen() {
-    const QSize screen = ScreenSize();
+    const QSize screen = FServices.Screen->Size();
     const QRect frame = frameGeometry();
     // Halves rounded towards zero, so a window larger than the screen gets a negative place.
     move((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
@@ -263,26 +261,26 @@ void TMainForm::CenterOnScreen() {
 void TMainForm::FormCreate() {
     FView.SetGap(1);
     // An error here is shown like any other and skips the rest; the window still opens.
-    Guarded(this, [this] {
+    Guarded(*FServices.Dialogs, this, [this] {
         StartupChoice();
         // A screen too low for the big window with its frame takes the compact layout too:
         // centred there, the window would have its title bar above the screen.
-        if (ScreenSize().width() < 1024 ||
-            ScreenAvailableSize().height() < height() + kFrameAllowance)
+        if (FServices.Screen->Size().width() < 1024 ||
+            FServices.Screen->Available().height() < height() + kFrameAllowance)
             UseCompactLayout();
     });
 }
 
 void TMainForm::StartupChoice() {
-    TPictureList& pictures = PictureList();
+    TPictureList& pictures = *FServices.Pictures;
     if (pictures.Count() == 0) {
-        Dialogs().MessageBox(this, QStringLiteral("Картинки не найдены"), kAppTitle,
-                             TMsgIcon::Error);
+        FServices.Dialogs->MessageBox(this, QStringLiteral("Картинки не найдены"), kAppTitle,
+                                      TMsgIcon::Error);
         // The program ends instead of running its message loop (main reads the flag).
         FTerminated = true;
         return;
     }
-    TRandomSource& random = ProgramRandom();
+    TRandomSource& random = *FServices.Random;
     random.Randomize();
     const int index = int(random.Random(uint32_t(pictures.Count())));
     StartGame(pictures[index], kStartPercent, kStartColCount, kStartRowCount);
@@ -296,7 +294,7 @@ void TMainForm::StartGame(const std::string& fileName, uint8_t percent, uint8_t 
     {
         // From the read until the board is drawn with its gaps.
         const TWaitCursor wait;
-        ReadPicture(fileName);
+        ReadPicture(fileName, colCount, rowCount);
         FPictureFile = fileName;
         FBoard.Build(colCount, rowCount);
         FBoard.ShufflePieces(percent);
@@ -326,8 +324,8 @@ void TMainForm::UpdateProgress() {
     TmrGameTime->stop();
     EnableMoveControls(false);
     SetCheckedInCode(ChBoxShowCells, false, [this] { ChBoxShowCellsClick(); });
-    Dialogs().MessageBox(this, QStringLiteral("Картинка собрана!"), kAppTitle,
-                         TMsgIcon::Information);
+    FServices.Dialogs->MessageBox(this, QStringLiteral("Картинка собрана!"), kAppTitle,
+                                  TMsgIcon::Information);
 }
 
 void TMainForm::EnableMoveControls(bool enable) {
@@ -368,9 +366,10 @@ void TMainForm::TmrGameTimeTimer() {
 
 // --- Board on screen ---
 
-void TMainForm::ReadPicture(const std::string& fileName) {
-    ReadShownPicture(fileName, FPictureDib);
-    FView.NewPicture();
+void TMainForm::ReadPicture(const std::string& fileName, int colCount, int rowCount) {
+    // Above a ratio of 1 only the size the board shows is decoded.
+    ReadShownPicture(FServices.Reader, fileName,
+                     [&] { FView.ReadPicture(fileName, colCount, rowCount); });
 }
 
 bool TMainForm::HasBoard() const {
@@ -391,11 +390,12 @@ TMainForm::TPreparedPreview TMainForm::PreparePreview(int width, int height,
 
 void TMainForm::LayoutBoardAndPreview() {
     // The file is read once. At a ratio of 1 the preview is fitted from the picture at full size
-    // before the layout shrinks it; above 1 from the board's device picture, which holds all the
+    // before the layout shrinks it; above 1 from the board's device picture (the file read only at
+    // the size the board shows), which holds all the
     // detail the smaller preview can show (the preview's box lies within the board's) and costs
     // a fraction of another pass over the full picture. Either way it is shown (or its error
     // raised) after the layout, as if read anew.
-    const int width = FPictureDib.Width(), height = FPictureDib.Height();
+    const int width = FView.FileWidth(), height = FView.FileHeight();
     const bool fromDevice =
         !FBoard.IsEmpty() && ImgPreview->ShownArea().Ratio > 1.0 && FView.Ratio() > 1.0;
     TPreparedPreview preview;
@@ -456,7 +456,7 @@ void TMainForm::AdoptScreenRatio() {
         return;
     // Board and preview are drawn anew from the picture at full size, read once for both.
     const TWaitCursor wait;
-    ReadPicture(FPictureFile);
+    ReadPicture(FPictureFile, FBoard.ColCount(), FBoard.RowCount());
     LayoutBoardAndPreview();
 }
 
@@ -512,21 +512,27 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, in
 
 void TMainForm::BtnNGameFrmClick() {
     // Built afresh on every opening and freed after it closes, also when the new game fails.
-    const auto dialog = std::make_unique<TNewGameForm>(this);
-    if (Dialogs().ShowModal(*dialog) != mrOk)
+    const auto dialog = std::make_unique<TNewGameForm>(FServices, this);
+    if (FServices.Dialogs->ShowModal(*dialog) != mrOk)
         return;
+    // The closed dialog leaves the screen, and the window shows again beneath it, before the
+    // picture is read: the window is painted anew and what was asked of the window system is
+    // sent, without taking the player's input meanwhile.
+    dialog->hide();
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     StartGame(dialog->SelectedFile(), uint8_t(dialog->TrBarPercent->value()),
               uint8_t(dialog->TrBarColCount->value()), uint8_t(dialog->TrBarRowCount->value()));
 }
 
 void TMainForm::SBtnHelpClick() {
     const auto help = std::make_unique<THelpForm>(this);
-    Dialogs().ShowModal(*help);
+    FServices.Dialogs->ShowModal(*help);
 }
 
 void TMainForm::SBtnAboutClick() {
     const auto about = std::make_unique<TAboutForm>(this);
-    Dialogs().ShowModal(*about);
+    FServices.Dialogs->ShowModal(*about);
 }
 
 void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers) {
@@ -548,7 +554,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // control that has the focus; it goes on to that control afterwards.
     if (event->type() == QEvent::KeyPress && watched == static_cast<QObject*>(windowHandle())) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        Guarded(this, [&] { FormKeyDown(key->key(), key->modifiers()); });
+        Guarded(*FServices.Dialogs, this, [&] { FormKeyDown(key->key(), key->modifiers()); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -585,7 +591,7 @@ void TMainForm::ResizeBoardArea(int width, int height) {
     if (FPictureFile.empty())
         return; // no game: nothing to read or lay out
     const TWaitCursor wait;
-    ReadPicture(FPictureFile);
+    ReadPicture(FPictureFile, FBoard.ColCount(), FBoard.RowCount());
     LayoutBoard();
 }
 

@@ -3,6 +3,7 @@
 // new-game button, the step buttons, the options, the gauge, the play time and the tool buttons.
 // It holds the board and the game, owns the picture buffers and runs the game flow.
 
+#include "forms/Services.h"
 #include "game/Board.h"
 #include "game/BoardView.h"
 #include "pictures/FastDib.h"
@@ -25,8 +26,8 @@ class TImageControl;
 class TMainForm : public QWidget {
     Q_OBJECT
   public:
-    explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    // services serve this window and every window it opens; what they point to outlives them.
+    explicit TMainForm(TServices services, QWidget* parent = nullptr);
 
     // The controls, in the order of the window's description.
     TBevelPanel* PnlMenu;
@@ -104,6 +105,7 @@ class TMainForm : public QWidget {
     bool Terminated() const { return FTerminated; }
 
     // What tests and the windows around it read.
+    const TServices& Services() const { return FServices; }
     bool InPlay() const { return FInPlay; }
     const std::string& PictureFile() const { return FPictureFile; }
     const TBoard& Board() const { return FBoard; }
@@ -142,18 +144,19 @@ class TMainForm : public QWidget {
     void AdoptScreenRatio();
     // Shifts the arrangement by one cell, repaints and updates the progress.
     void StepPieces(int8_t dCol, int8_t dRow);
-    // Reads the picture into FPictureDib (unchanged when that fails) and tells the board view it
-    // has a new one.
-    void ReadPicture(const std::string& fileName);
+    // Reads the picture into FPictureDib (unchanged when that fails) as the board view's new one,
+    // for a board of colCount x rowCount cells (above a ratio of 1 at the size it shows).
+    void ReadPicture(const std::string& fileName, int colCount, int rowCount);
     // A board and a picture are there to lay out and paint.
     bool HasBoard() const;
 
+    TServices FServices;
     bool FInPlay = false;
     int64_t FStartTime = 0;
     std::string FPictureFile;
     TFastDIB FPreviewDib;
-    TFastDIB FPictureDib;
-    TBoard FBoard;
+    TDecodedPicture FPictureDib;
+    TBoard FBoard{FServices.Random};
     // Gap, cell size, board rectangle, the board's surface and the carried piece. It paints the
     // board and the picture declared above it.
     TBoardView FView{FBoard, FPictureDib};

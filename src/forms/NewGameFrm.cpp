@@ -3,6 +3,7 @@
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
 #include "forms/PictureReading.h"
+#include "forms/PreviewLoader.h"
 #include "forms/WaitCursor.h"
 #include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
@@ -65,8 +66,8 @@ TBevelPanel* MakeValuePanel(QWidget* parent, int left, int top, int width, int h
 
 } // namespace
 
-TNewGameForm::TNewGameForm(QWidget* parent)
-    : TModalForm(parent, QStringLiteral("Новая игра"), 481, 393) {
+TNewGameForm::TNewGameForm(TServices services, QWidget* parent)
+    : TModalForm(parent, QStringLiteral("Новая игра"), 481, 393), FServices(std::move(services)) {
     CreateControls();
     FormCreate();
 }
@@ -140,7 +141,13 @@ void TNewGameForm::CreateControls() {
     for (QPushButton* b : {BtnAddNewFName, BtnNewGame, BtnCancel})
         b->setAccessibleName(b->text());
 
-    OpenPctDlg = new TOpenPictureDialog(this);
+    OpenPctDlg = new TOpenPictureDialog(FServices, this);
+    // The rows' previews are read on a worker thread, so that the list answers meanwhile.
+    FLoader = new TPreviewLoader(this, FServices.Reader, [this](TPreviewResult& result) {
+        Guarded(*FServices.Dialogs, this, [&] { ShowRowPreview(result); });
+    });
+    // A preview still read when the dialog closes is not shown.
+    connect(this, &QDialog::finished, FLoader, &TPreviewLoader::Cancel);
 
     setTabOrder(LstBoxFiles, BtnAddNewFName);
     setTabOrder(BtnAddNewFName, TrBarPercent);
@@ -164,7 +171,7 @@ void TNewGameForm::CreateControls() {
     connect(BtnAddNewFName, &QPushButton::clicked, this,
             guarded(&TNewGameForm::BtnAddNewFNameClick));
     connect(BtnNewGame, &QPushButton::clicked, this, [this] {
-        Guarded(this, [this] { BtnNewGameClick(); });
+        Guarded(*FServices.Dialogs, this, [this] { BtnNewGameClick(); });
         done(QDialog::Accepted);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
@@ -174,14 +181,14 @@ void TNewGameForm::CreateControls() {
 
 void TNewGameForm::FormCreate() {
     FillFileList();
-    TRandomSource& random = ProgramRandom();
+    TRandomSource& random = *FServices.Random;
     random.Randomize();
     if (LstBoxFiles->count() > 0) {
         // A picture that fails here is reported before the dialog opens, which then opens with
         // the start button disabled and its panels filled all the same.
-        Guarded(this, [&] {
+        Guarded(*FServices.Dialogs, this, [&] {
             SelectRow(int(random.Random(uint32_t(LstBoxFiles->count()))));
-            LstBoxFilesClick();
+            ReadRowPreview();
         });
     }
     TrBarPercentChange();
@@ -192,7 +199,7 @@ void TNewGameForm::FormCreate() {
 void TNewGameForm::FillFileList() {
     const QSignalBlocker blocker(LstBoxFiles);
     LstBoxFiles->clear();
-    const TPictureList& pictures = PictureList();
+    const TPictureList& pictures = *FServices.Pictures;
     for (int i = 0; i < pictures.Count(); ++i)
         LstBoxFiles->addItem(QString::fromStdString(PictureDisplayName(pictures[i])));
     LstBoxFiles->setCurrentRow(-1);
@@ -207,18 +214,48 @@ void TNewGameForm::LstBoxFilesClick() {
     const int row = LstBoxFiles->currentRow();
     if (row < 0)
         return;
+    // The start button waits for the preview of the row now selected; the preview shows the
+    // last picture until then.
+    BtnNewGame->setEnabled(false);
+    FLoader->Request(
+        {(*FServices.Pictures)[row], ImgPreview->ShownArea(), TPreviewRead::FullAtRatio1});
+}
+
+void TNewGameForm::ReadRowPreview() {
+    const int row = LstBoxFiles->currentRow();
+    if (row < 0)
+        return;
+    FLoader->Cancel();
+    TPreviewResult result;
+    result.Request = {(*FServices.Pictures)[row], ImgPreview->ShownArea(),
+                      TPreviewRead::FullAtRatio1};
     try {
         const TWaitCursor wait;
-        const std::string& file = PictureList()[row];
-        ReadShownPicture(file, FPreviewDib);
-        const TDeviceArea area = ImgPreview->ShownArea();
-        FitPreview(FPreviewDib, area, FPreviewDib);
-        ImgPreview->ShowPreview(area, FPreviewDib, clBtnFace);
+        const TPreviewRequest& request = result.Request;
+        ReadShownPicture(FServices.Reader, request.File, [&] {
+            ReadPreview(request.File, request.Area, request.Read, result.Preview);
+        });
+    } catch (...) {
+        result.Error = std::current_exception();
+    }
+    ShowRowPreview(result);
+}
+
+void TNewGameForm::ShowRowPreview(TPreviewResult& result) {
+    try {
+        if (result.Error)
+            std::rethrow_exception(result.Error);
+        ImgPreview->ShowPreview(result.Request.Area, result.Preview, clBtnFace);
+        FPreviewDib.Swap(result.Preview);
         BtnNewGame->setEnabled(true);
     } catch (...) {
         BtnNewGame->setEnabled(false);
         throw;
     }
+}
+
+bool TNewGameForm::PreviewPending() const {
+    return FLoader->Busy();
 }
 
 void TNewGameForm::ImgPreviewRatioChange() {
@@ -242,12 +279,12 @@ void TNewGameForm::TrBarRowCountChange() {
 }
 
 void TNewGameForm::BtnNewGameClick() {
-    FSelectedFile = PictureList()[LstBoxFiles->currentRow()];
+    FSelectedFile = (*FServices.Pictures)[LstBoxFiles->currentRow()];
 }
 
 void TNewGameForm::BtnAddNewFNameClick() {
     OpenPctDlg->ClearFileName();
-    const int result = Dialogs().ShowModal(*OpenPctDlg);
+    const int result = FServices.Dialogs->ShowModal(*OpenPctDlg);
     // The focus comes back to a control that shows it: the list with the added picture, or the
     // button that opened the dialog; shown at once where the dialog was used with the keyboard.
     if (FocusCuesShown(OpenPctDlg))
@@ -257,12 +294,12 @@ void TNewGameForm::BtnAddNewFNameClick() {
         return;
     const std::string file = OpenPctDlg->FileName().toStdString();
     if (!IsPictureFileName(file)) {
-        Dialogs().MessageBox(this,
-                             QStringLiteral("Тип выбранного файла не соответствует указанному."),
-                             QStringLiteral("Внимание"), TMsgIcon::Warning);
+        FServices.Dialogs->MessageBox(
+            this, QStringLiteral("Тип выбранного файла не соответствует указанному."),
+            QStringLiteral("Внимание"), TMsgIcon::Warning);
         return;
     }
-    const int index = PictureList().Add(file);
+    const int index = FServices.Pictures->Add(file);
     FillFileList();
     if (LstBoxFiles->count() > 0) {
         SelectRow(index);

@@ -2,6 +2,7 @@
 // The new-game dialog: the picture (from the library, with a preview, or added from disk), the
 // shuffle percentage and the grid size of the next game.
 
+#include "forms/Services.h"
 #include "forms/widgets/ModalForm.h"
 #include "pictures/FastDib.h"
 
@@ -15,11 +16,13 @@ class TBevelPanel;
 class TGroupBox;
 class TImageControl;
 class TOpenPictureDialog;
+class TPreviewLoader;
+struct TPreviewResult;
 
 class TNewGameForm : public TModalForm {
     Q_OBJECT
   public:
-    explicit TNewGameForm(QWidget* parent = nullptr);
+    explicit TNewGameForm(TServices services, QWidget* parent = nullptr);
     ~TNewGameForm() override;
 
     TGroupBox* GrBoxPreview;
@@ -59,8 +62,11 @@ class TNewGameForm : public TModalForm {
     void TrBarRowCountChange();
     void BtnNewGameClick();
 
+    const TServices& Services() const { return FServices; }
     // The preview as it is shown.
     const TFastDIB& PreviewSurface() const;
+    // The selected row's preview is still being read.
+    bool PreviewPending() const;
 
   private:
     void CreateControls();
@@ -70,6 +76,13 @@ class TNewGameForm : public TModalForm {
     void SelectRow(int row);
     // Draws the preview again at a new screen ratio.
     void ImgPreviewRatioChange();
+    // The selected row's preview read at once, as the dialog opens.
+    void ReadRowPreview();
+    // A preview read for the selected row, shown, or its error raised.
+    void ShowRowPreview(TPreviewResult& result);
+
+    TServices FServices;
+    TPreviewLoader* FLoader = nullptr;
 
     TFastDIB FPreviewDib;
     std::string FSelectedFile;

@@ -1,22 +1,9 @@
 #include "forms/PictureReading.h"
 
-#include "pictures/QdrUtils.h"
-
-namespace {
-TPictureReader Reader;
-}
-
-void ReadShownPicture(const std::string& fileName, TFastDIB& dib) {
-    if (Reader)
-        Reader(fileName, dib);
+void ReadShownPicture(const TPictureReader& reader, const std::string& fileName,
+                      const TPictureRead& read) {
+    if (reader)
+        reader(fileName, read);
     else
-        LoadPicture(fileName, dib);
-}
-
-void SetPictureReader(TPictureReader reader) {
-    Reader = std::move(reader);
-}
-
-const TPictureReader& PictureReader() {
-    return Reader;
+        read();
 }

@@ -4,33 +4,23 @@
 #include <QScreen>
 
 namespace {
-QSize Override;
-QSize AvailableOverride;
+
+class TRealScreen : public TScreen {
+  public:
+    QSize Size() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize(1024, 768);
+    }
+    QSize Available() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    }
+};
+
 } // namespace
 
-QSize ScreenSize() {
-    if (!Override.isEmpty())
-        return Override;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
-QSize ScreenAvailableSize() {
-    if (!Override.isEmpty())
-        return AvailableOverride.isEmpty() ? Override : AvailableOverride;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().size() : QSize(1024, 768);
-}
-
-void SetScreenSizeOverride(const QSize& size, const QSize& available) {
-    Override = size;
-    AvailableOverride = available;
-}
-
-QSize ScreenSizeOverride() {
-    return Override;
-}
-
-QSize ScreenAvailableSizeOverride() {
-    return AvailableOverride;
+TScreen& RealScreen() {
+    // Holds nothing: it asks Qt each time.
+    static TRealScreen real;
+    return real;
 }

@@ -2,6 +2,7 @@
 // Long work shows itself: while a picture is read, decoded, fitted and drawn, the wait cursor
 // shows over all of the game's windows.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 // Holds the wait cursor for its lifetime. Scopes nest; an error leaving the scope takes the

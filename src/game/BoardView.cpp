@@ -51,30 +51,68 @@ void TBoardView::ClearArea() {
     FillRect(FSurface, {0, 0, FSurface.Width(), FSurface.Height()}, clQdrWindow);
 }
 
+void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowCount) {
+    if (FRatio == 1.0) {
+        TDecodedPicture picture;
+        LoadPicture(fileName, picture);
+        SetPicture(std::move(picture));
+        return;
+    }
+    int width = 0, height = 0;
+    LoadReducedPicture(
+        fileName,
+        [&](int w, int h, int& shownWidth, int& shownHeight) {
+            const TDeviceGeometry device(
+                LayOutBoard(w, h, colCount, rowCount, FGap, FLayout.AreaWidth, FLayout.AreaHeight),
+                FRatio);
+            shownWidth = device.PictureWidth();
+            shownHeight = device.PictureHeight();
+        },
+        FPicture, width, height);
+    FNewPicture = true;
+    FReadReduced = true;
+    FFileWidth = width;
+    FFileHeight = height;
+}
+
 void TBoardView::LayoutBoard(bool markWrongCells) {
+    // A new picture may have been read reduced: its size is the file's.
     const TLogicalBoard layout =
-        LayOutBoard(FPicture.Width(), FPicture.Height(), FBoard.ColCount(), FBoard.RowCount(), FGap,
-                    FLayout.AreaWidth, FLayout.AreaHeight);
+        LayOutBoard(FNewPicture ? FileWidth() : FPicture.Width(),
+                    FNewPicture ? FileHeight() : FPicture.Height(), FBoard.ColCount(),
+                    FBoard.RowCount(), FGap, FLayout.AreaWidth, FLayout.AreaHeight);
     const TDeviceGeometry device(layout, FRatio);
     if (device.IsIdentity()) {
         FDevicePicture = TFastDIB();
+        FitPicture(FPicture, layout.BoxWidth, layout.BoxHeight);
     } else {
-        // The most detailed copy at hand: a new picture is at full size, while one that an
-        // earlier layout fitted already has fewer pixels than the device picture made from it.
+        // The most detailed copy at hand: a new picture is as read (at full size, or reduced to
+        // no less than the device picture), while one that an earlier layout fitted already has
+        // fewer pixels than the device picture made from it. Above a ratio of 1 the fitted picture
+        // keeps only its size, so after such a layout the device picture is the copy at hand.
         // Each cell is made from its own part of the picture, so that a piece carries no fringe
         // of the piece it stood beside in the picture.
-        const bool fromPicture = FNewPicture || FDevicePicture.IsEmpty() ||
-                                 FDevicePictureCells.ColCount != layout.ColCount ||
-                                 FDevicePictureCells.RowCount != layout.RowCount;
+        const bool fromPicture = FNewPicture || FDevicePicture.IsEmpty();
         TCellCut cutX, cutY;
         if (fromPicture) {
             // The cells as the layout that fits this picture counts them: a new picture's own
-            // layout, or the last one, which fitted the picture to its size.
+            // layout (cut in proportion to the size it was read at), or the last one, which
+            // fitted the picture to its size.
             const TLogicalBoard& cells = FNewPicture || !FHasLayout ? layout : FLayout;
-            cutX = {cells.ColCount, int64_t(cells.CellWidth) * FPicture.Width(),
-                    cells.PictureWidth};
-            cutY = {cells.RowCount, int64_t(cells.CellHeight) * FPicture.Height(),
-                    cells.PictureHeight};
+            if (FNewPicture && FReadReduced) {
+                // A picture decoded reduced: the cells' edges fall where a read at full size
+                // would put them.
+                const int eighths = DecodedEighths(FFileWidth, FFileHeight, FPicture);
+                cutX = {cells.ColCount, int64_t(cells.CellWidth) * FFileWidth,
+                        cells.PictureWidth,  eighths, FFileWidth};
+                cutY = {cells.RowCount, int64_t(cells.CellHeight) * FFileHeight,
+                        cells.PictureHeight, eighths, FFileHeight};
+            } else {
+                cutX = {cells.ColCount, int64_t(cells.CellWidth) * FPicture.Width(),
+                        cells.PictureWidth};
+                cutY = {cells.RowCount, int64_t(cells.CellHeight) * FPicture.Height(),
+                        cells.PictureHeight};
+            }
         } else {
             cutX = {FDevicePictureCells.ColCount, FDevicePictureCells.CellWidth, 1};
             cutY = {FDevicePictureCells.RowCount, FDevicePictureCells.CellHeight, 1};
@@ -85,12 +123,13 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
         FDevicePictureCells = {layout.ColCount, layout.RowCount, device.CellWidth(),
                                device.CellHeight()};
         // At this ratio the fitted picture only gives the layout its size: the cells are cut from
-        // the device picture, and another ratio reads the file again. Its colours are left as
-        // read.
-        FPicture.SetPendingColors(nullptr);
+        // the device picture, and another ratio reads the file again.
+        if (FPicture.Width() != layout.PictureWidth || FPicture.Height() != layout.PictureHeight)
+            FPicture.SetSize(layout.PictureWidth, layout.PictureHeight, FPicture.Bpp());
+        FPicture.DropPendingColors();
     }
-    FitPicture(FPicture, layout.BoxWidth, layout.BoxHeight);
     FNewPicture = false;
+    FReadReduced = false;
 
     FDragging = false;
     FLayout = layout;

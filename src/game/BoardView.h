@@ -8,8 +8,11 @@
 #include "game/Board.h"
 #include "game/DeviceGeometry.h"
 #include "game/Drag.h"
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
+
+#include <string>
 
 // Colours of the board.
 inline constexpr TColor clBoardBackground = clWhite;
@@ -25,11 +28,24 @@ class TBoardView {
     // The view paints board's pieces from picture onto its surface. Board and picture belong to
     // the game, which keeps them alive as long as the view; the layout fits the picture in
     // place.
-    TBoardView(TBoard& board, TFastDIB& picture) : FBoard(board), FPicture(picture) {}
+    TBoardView(TBoard& board, TDecodedPicture& picture) : FBoard(board), FPicture(picture) {}
 
-    // The picture was replaced (read from its file again, or another one): the next layout makes
-    // the device picture from it at full size, not from the device picture of the last layout.
-    void NewPicture() { FNewPicture = true; }
+    // Takes picture's pixels as the game's new picture (read from its file again, or another
+    // one): the next layout makes the device picture from it at full size, not from the device
+    // picture of the last layout.
+    void SetPicture(TDecodedPicture picture) {
+        FPicture.Swap(picture);
+        FNewPicture = true;
+        FReadReduced = false;
+    }
+    // Reads fileName into the picture for a board of colCount x rowCount cells at the view's
+    // ratio, area and gap, as a new picture: at a ratio of 1 at full size (LoadPicture); above it
+    // a JPEG file only at the reduced size that still holds the device picture
+    // (LoadReducedPicture). Raises the errors of LoadPicture; the picture is unchanged then.
+    void ReadPicture(const std::string& fileName, int colCount, int rowCount);
+    // The new picture's full size as its file has it (upright), whatever size it was read at.
+    int FileWidth() const { return FReadReduced ? FFileWidth : FPicture.Width(); }
+    int FileHeight() const { return FReadReduced ? FFileHeight : FPicture.Height(); }
 
     // The device pixel ratio to draw at (DrawingRatio applied); the next SetArea or layout uses
     // it.
@@ -71,7 +87,8 @@ class TBoardView {
     // Fits the picture to the area (minus the gaps and two pixels on each side), derives the cell
     // size and the board rectangle, sizes the drag buffer, and paints area, board and frame. Above
     // a ratio of 1 the device picture is resampled first, from the picture while it is a new
-    // one (at full size, as loaded) and otherwise from the device picture of the last layout.
+    // one (as read) and otherwise from the device picture of the last layout; the picture then
+    // only keeps the fitted size (its pixels are not drawn at that ratio and are left blank).
     // A drag in progress ends: the board it was carried over is gone.
     void LayoutBoard(bool markWrongCells);
     // Every piece in its current cell on white, and the red marks when asked. The repaint covers
@@ -132,7 +149,7 @@ class TBoardView {
     void PaintBoardFrame(TFastDIB& target) const;
 
     TBoard& FBoard;
-    TFastDIB& FPicture;
+    TDecodedPicture& FPicture;
     TFastDIB FSurface;
     // What the carried image covers on the surface, put back when it moves on.
     TFastDIB FDragDib;
@@ -151,6 +168,10 @@ class TBoardView {
     TResampling FDeviceResampling = TResampling::Smooth;
     // The picture has not been laid out since it was read.
     bool FNewPicture = true;
+    // The new picture was read reduced from a file of FFileWidth x FFileHeight pixels.
+    bool FReadReduced = false;
+    int FFileWidth = 0;
+    int FFileHeight = 0;
     uint8_t FGap = 1;
 
     // The last paint marked the misplaced pieces.

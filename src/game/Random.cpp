@@ -12,13 +12,6 @@ uint32_t MillisecondsOfDay() {
     return uint32_t(ms % 86400000);
 }
 
-TClockRandom& ClockRandom() {
-    static TClockRandom generator;
-    return generator;
-}
-
-TRandomSource* CurrentRandom = nullptr;
-
 } // namespace
 
 void TClockRandom::Randomize() {
@@ -30,11 +23,6 @@ uint32_t TClockRandom::Random(uint32_t n) {
 }
 
 TRandomSource& ProgramRandom() {
-    return CurrentRandom ? *CurrentRandom : ClockRandom();
-}
-
-TRandomSource* SetProgramRandom(TRandomSource* source) {
-    TRandomSource* previous = &ProgramRandom();
-    CurrentRandom = source;
-    return previous;
+    static TClockRandom generator;
+    return generator;
 }

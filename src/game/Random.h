@@ -1,7 +1,7 @@
 #pragma once
 // The program's one generator of uniform integers. It is re-seeded from the time of day at every
-// shuffle, at the start-up choice and at every opening of the new-game dialog; tests put a
-// generator of their own in its place.
+// shuffle, at the start-up choice and at every opening of the new-game dialog; tests give the
+// windows and boards a generator of their own.
 
 #include <cstdint>
 #include <random>
@@ -24,8 +24,5 @@ class TClockRandom : public TRandomSource {
     std::mt19937 FEngine;
 };
 
-// The generator the program uses.
+// The clock-seeded generator the program uses, and a board given none.
 TRandomSource& ProgramRandom();
-// Puts another generator in its place (nullptr restores the clock-seeded one); returns the one
-// that was in use.
-TRandomSource* SetProgramRandom(TRandomSource* source);

@@ -387,9 +387,9 @@ void ReadRunLength(const uint8_t* src, size_t length, const TBmpLayout& l, TFast
 
 } // namespace
 
-void ReadBmp(const uint8_t* data, size_t size, TFastDIB& dib) {
+void ReadBmp(const uint8_t* data, size_t size, TDecodedPicture& dib) {
     const TBmpLayout l = ReadLayout(data, size);
-    TFastDIB image;
+    TDecodedPicture image;
     image.SetSize(int(l.Width), int(l.Height), l.Bpp);
     if (l.Bpp == 16)
         image.SetBitFields(l.Red.Bits, l.Green.Bits, l.Blue.Bits);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading of BMP and DIB files held in memory.
 
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 
 #include <cstddef>
@@ -12,4 +13,4 @@
 // RLE4 and channel masks; rows bottom-up or top-down. The image keeps the file's depth.
 // A file it cannot take raises EQdrError saying why; dib is then left as it was. Nothing is read
 // outside data[0 .. size).
-void ReadBmp(const uint8_t* data, size_t size, TFastDIB& dib);
+void ReadBmp(const uint8_t* data, size_t size, TDecodedPicture& dib);

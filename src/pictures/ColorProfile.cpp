@@ -272,6 +272,7 @@ std::shared_ptr<const TColorConversion> TColorConversion::FromIcc(const uint8_t*
         std::shared_ptr<const TColorConversion> Conversion;
     };
     constexpr size_t kCached = 4;
+    // Shared by the GUI thread and the preview workers, which read pictures at the same time.
     static std::mutex lock;
     static std::deque<TCached> cache;
     {
@@ -429,12 +430,16 @@ void TColorConversion::ConvertTable(std::vector<TRGBQuad>& colors) const {
 }
 
 void ConvertToScreenColors(TFastDIB& dib) {
-    const std::shared_ptr<const TColorConversion> conversion = dib.PendingColors();
+    ConvertToScreenColors(dib, dib.PendingColors());
+}
+
+void ConvertToScreenColors(TFastDIB& dib,
+                           const std::shared_ptr<const TColorConversion>& conversion) {
     if (!conversion)
         return;
     const bool fits = (dib.Bpp() == 24 && conversion->Pixels() == TProfilePixels::Bgr) ||
                       (dib.Bpp() == 32 && conversion->Pixels() == TProfilePixels::Bgrx);
     if (fits)
         conversion->ConvertImage(dib);
-    dib.SetPendingColors(nullptr);
+    dib.DropPendingColors();
 }

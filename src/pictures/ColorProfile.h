@@ -65,3 +65,6 @@ class TColorConversion {
 // Brings the pixels of dib to sRGB when they still carry the conversion of the file they were
 // read from, and drops it. Nothing happens to an image without one.
 void ConvertToScreenColors(TFastDIB& dib);
+// The same for pixels that wait for conversion, taken from the picture they were made from.
+void ConvertToScreenColors(TFastDIB& dib,
+                           const std::shared_ptr<const TColorConversion>& conversion);

@@ -4,6 +4,7 @@
 #include "pictures/LargeBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -51,22 +52,23 @@ void CopyRow32To24(uint8_t* d, const uint8_t* s, int w) {
     PutPixel(d, 3, s[0], s[1], s[2]);
 }
 
-int64_t MaxPixels = kMaxDibPixels;
+// Read by the readers on the dialogs' worker threads as well.
+std::atomic<int64_t> MaxPixels{kMaxDibPixels};
 
 } // namespace
 
 int64_t MaxDibPixels() {
-    return MaxPixels;
+    return MaxPixels.load(std::memory_order_relaxed);
 }
 void SetMaxDibPixels(int64_t pixels) {
-    MaxPixels = pixels;
+    MaxPixels.store(pixels, std::memory_order_relaxed);
 }
 
 std::string PictureSizeRefusal(int64_t width, int64_t height) {
-    if (width * height <= MaxPixels)
+    if (width * height <= MaxDibPixels())
         return std::string();
     return "картинка размером " + std::to_string(width) + " x " + std::to_string(height) +
-           " пикселей больше предела игры в " + std::to_string(MaxPixels / 1000000) +
+           " пикселей больше предела игры в " + std::to_string(MaxDibPixels() / 1000000) +
            " мегапикселей";
 }
 
@@ -115,7 +117,6 @@ void TFastDIB::SetSize(int width, int height, int bpp) {
     FBpp = bpp;
     FBytesPerLine = int(bytesPerLine);
     FRedBits = FGreenBits = FBlueBits = 5;
-    FPendingColors.reset();
 }
 
 void TFastDIB::SetBitFields(int redBits, int greenBits, int blueBits) {
@@ -187,7 +188,6 @@ void TFastDIB::CopyFrom(const TFastDIB& src) {
         std::memcpy(copy.Bits(), src.Bits(), src.SizeImage());
     copy.FColors = src.FColors;
     copy.SetBitFields(src.FRedBits, src.FGreenBits, src.FBlueBits);
-    copy.FPendingColors = src.FPendingColors;
     Swap(copy);
 }
 
@@ -230,7 +230,6 @@ void TFastDIB::ConvertTo24() {
             }
         }
     }
-    out.FPendingColors = FPendingColors;
     Swap(out);
 }
 
@@ -244,7 +243,6 @@ void TFastDIB::Swap(TFastDIB& other) noexcept {
     std::swap(FBlueBits, other.FBlueBits);
     std::swap(FBits, other.FBits);
     std::swap(FColors, other.FColors);
-    std::swap(FPendingColors, other.FPendingColors);
 }
 
 void CopyRect(TFastDIB& dst, int dx, int dy, int w, int h, const TFastDIB& src, int sx, int sy) {

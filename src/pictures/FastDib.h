@@ -27,6 +27,7 @@ struct TRGBQuad {
 inline constexpr int64_t kMaxDibPixels = int64_t(1) << 28;
 
 // The bound in force: kMaxDibPixels unless a fuzz target or a test set a smaller one.
+// Program-wide, since every reader checks it, on the preview workers as on the GUI thread.
 int64_t MaxDibPixels();
 void SetMaxDibPixels(int64_t pixels);
 
@@ -49,6 +50,7 @@ class TFastDIB {
     }
     TFastDIB(const TFastDIB&) = delete;
     TFastDIB& operator=(const TFastDIB&) = delete;
+    virtual ~TFastDIB() = default;
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -100,14 +102,10 @@ class TFastDIB {
 
     void Swap(TFastDIB& other) noexcept;
 
-    // The conversion to sRGB that the pixels still wait for: set by a reader for a picture whose
-    // file carries a colour profile, kept by copies, swaps, resampling and ConvertTo24, and run by
-    // ConvertToScreenColors on the pictures that are shown. Empty for pixels in sRGB; new pixels
-    // (SetSize to another size or depth) start without one.
-    const std::shared_ptr<const TColorConversion>& PendingColors() const { return FPendingColors; }
-    void SetPendingColors(std::shared_ptr<const TColorConversion> conversion) {
-        FPendingColors = std::move(conversion);
-    }
+    // The conversion to sRGB that the pixels still wait for: none but for a picture as read from
+    // a file with a colour profile (TDecodedPicture). Whatever brings the pixels to sRGB drops it.
+    virtual std::shared_ptr<const TColorConversion> PendingColors() const { return nullptr; }
+    virtual void DropPendingColors() {}
 
   private:
     int FWidth = 0;
@@ -119,7 +117,6 @@ class TFastDIB {
     int FBlueBits = 5;
     std::unique_ptr<uint8_t, TDibBitsDeleter> FBits;
     std::vector<TRGBQuad> FColors;
-    std::shared_ptr<const TColorConversion> FPendingColors;
 };
 
 // Bytes in one padded row of an image of this width and depth.

@@ -46,7 +46,9 @@ struct TErrorManager {
 void EmitMessage(j_common_ptr, int) {}
 void OutputMessage(j_common_ptr) {}
 
-// Reads the file held in memory. Blocks point straight into the caller's buffer.
+// Reads the file held in memory. Blocks point straight into the caller's buffer. Not libjpeg's
+// jpeg_mem_src, which hands over the whole file at once: the file is given in blocks of 4096
+// bytes, and a skip past its end stops there instead of walking the end-of-image marker over it.
 struct TMemorySource {
     jpeg_source_mgr Pub; // first, so that cinfo->src leads back here
     const uint8_t* Data;
@@ -188,9 +190,45 @@ std::string RefusalOfComponents(int components) {
            ", а игра показывает картинки из 1 (серые), 3 (цветные) или 4 (CMYK) компонентов";
 }
 
+// The smallest of libjpeg's reduced sizes (its inverse DCT scaled by 1/8, 1/4 or 1/2) whose
+// output still holds the size the caller wants (a quarter, half as much again); full size when
+// none does. The scaled inverse DCT
+// is a low-pass of its own, so what is left of the shrink works on fewer pixels.
+void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
+                       const TJpegWantedSize& wanted) {
+    jpeg_decompress_struct& info = decoder.Info();
+    int width = 0, height = 0;
+    UprightSize(orientation, int(info.output_width), int(info.output_height), width, height);
+    int wantedWidth = 0, wantedHeight = 0;
+    if (!wanted(width, height, wantedWidth, wantedHeight))
+        return;
+    // The wanted size in the file's own stored orientation.
+    int storedWidth = 0, storedHeight = 0;
+    UprightSize(orientation, wantedWidth, wantedHeight, storedWidth, storedHeight);
+    // Only the halvings: libjpeg-turbo's vector code serves the inverse DCT at 1/8, 1/4 and 1/2
+    // (and the subsampled colours at twice those), while the other eighths take its plain code
+    // and cost about as much as a decode at full size.
+    for (unsigned eighths = 1; eighths < 8; eighths *= 2) {
+        info.scale_num = eighths;
+        info.scale_denom = 8;
+        decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
+        // The quarter-size inverse DCT keeps less of a block's detail than the others: a board
+        // shrunk from a quarter that only just holds it falls to 36 dB against one made at full
+        // size, and keeps 40 with half as much again to shrink from.
+        const int64_t margin = eighths == 2 ? 3 : 2;
+        if (2 * int64_t(info.output_width) >= margin * storedWidth &&
+            2 * int64_t(info.output_height) >= margin * storedHeight)
+            return;
+    }
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
+}
+
 } // namespace
 
-void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll) {
+void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quantizeAll,
+              const TJpegWantedSize& wanted) {
     TJpegDecompressor decoder(data, size);
     decoder.Create();
     jpeg_decompress_struct& info = decoder.Info();
@@ -234,6 +272,8 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
     const std::string refusal = PictureSizeRefusal(info.output_width, info.output_height);
     if (!refusal.empty())
         throw EPictureTooLarge(refusal);
+    if (wanted && kind != TJpegKind::Other)
+        ChooseReducedSize(decoder, orientation, wanted);
 
     // The picture is allocated only once the decoder has started: a file whose tables or scans
     // fail it then costs no more than the decoder itself. Its pages are taken as they are
@@ -272,7 +312,7 @@ void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll)
     const int storedWidth = int(info.output_width), storedHeight = int(info.output_height);
     int width = 0, height = 0;
     UprightSize(orientation, storedWidth, storedHeight, width, height);
-    TFastDIB picture;
+    TDecodedPicture picture;
     picture.SetSize(width, height, quantized ? 8 : 24);
     TUprightRows upright(picture, orientation, storedWidth, storedHeight, wideBand);
     const bool cmyk = kind == TJpegKind::Cmyk;

@@ -1,10 +1,12 @@
 #pragma once
 // Decoding of JPEG files held in memory through libjpeg.
 
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // Decodes the JPEG file whose bytes are data[0 .. size) into dib, replacing its size, depth,
 // colour table and pixels:
@@ -23,7 +25,17 @@
 // then left as it was. An empty buffer is "JPEG error #41". A picture above MaxDibPixels() raises
 // EPictureTooLarge before the decoder allocates anything for it; the picture itself is allocated
 // only once the decoder has started.
-void ReadJpeg(const uint8_t* data, size_t size, TFastDIB& dib, bool quantizeAll);
+//
+// With wanted, a reduced picture may do: wanted is given the picture's upright size (once it is
+// known not to be too large) and answers true with the least upright size the caller needs, and
+// the file is then decoded at the smallest of libjpeg's reduced sizes (1/8, 1/4 or 1/2 of each
+// side) that still holds that size each way, or at full size when none does. A file of no colour
+// the game shows is decoded at full size, and every error is raised as it would be at full size.
+// wanted must not throw.
+using TJpegWantedSize =
+    std::function<bool(int width, int height, int& wantedWidth, int& wantedHeight)>;
+void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quantizeAll,
+              const TJpegWantedSize& wanted = {});
 
 // The number that libjpeg's interface-61 (release 6a) error table gives the message of the
 // installed library's code; a message that table lacks keeps the installed code.

@@ -118,11 +118,6 @@ int TPictureList::Add(const std::string& path) {
     return lo;
 }
 
-TPictureList& PictureList() {
-    static TPictureList list;
-    return list;
-}
-
 std::string PictureFolder() {
     // The real path of the executable, so that a link to it still finds the pictures.
     std::string exe(4096, '\0');
@@ -160,10 +155,6 @@ void TPictureList::AddAll(const std::vector<std::string>& paths, size_t sharedPr
     for (size_t i = 0; i < entries.size(); ++i)
         if (i == 0 || collator.compare(entries[i - 1].Key, entries[i].Key) != 0)
             FItems.push_back(*entries[i].Path);
-}
-
-void ScanPictureFolder() {
-    ScanPictureFolder(PictureList(), PictureFolder());
 }
 
 void ScanPictureFolder(TPictureList& list, const std::string& folder) {

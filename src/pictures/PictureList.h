@@ -38,14 +38,9 @@ class TPictureList {
     std::vector<std::string> FItems;
 };
 
-// The program's picture library, filled once at start by ScanPictureFolder.
-TPictureList& PictureList();
-
 // The folder "Images" beside the program's executable, with a trailing separator.
 std::string PictureFolder();
 
-// Fills PictureList from the folder "Images" beside the executable.
-void ScanPictureFolder();
 // Fills list from folder (one level deep, every entry whose name passes IsPictureFileName,
 // hidden files included).
 void ScanPictureFolder(TPictureList& list, const std::string& folder);

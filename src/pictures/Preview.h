@@ -5,6 +5,8 @@
 #include "core/Types.h"
 #include "pictures/FastDib.h"
 
+#include <string>
+
 // The preview of picture for a preview area: the size FitPicture gives it in the area's logical
 // size (with its errors), times the ratio and within the area's device size, resampled from
 // picture itself (smoothly above a ratio of 1). At a ratio of 1 it is what FitPicture makes of a
@@ -15,6 +17,15 @@ void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& prev
 // it).
 void FitPreview(int width, int height, const TFastDIB& source, const TDeviceArea& area,
                 TFastDIB& preview);
+
+// Where a preview reads its file at full size: the game's own previews fit the picture at full
+// size at a ratio of 1, while the open-picture pane may read a reduced picture at every ratio.
+enum class TPreviewRead { FullAtRatio1, Reduced };
+
+// The preview of a picture file for a preview area: the file read (LoadPicture's errors first)
+// and fitted (FitPreview's size and errors).
+void ReadPreview(const std::string& fileName, const TDeviceArea& area, TPreviewRead read,
+                 TFastDIB& preview);
 
 // Fills the whole surface with background and draws picture centred (truncated halves) in its
 // top-left width x height pixels.

@@ -9,12 +9,15 @@
 #include "pictures/Resample.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <new>
 #include <vector>
 
 namespace {
 
-bool LowColor = false;
+// Read by the readers on the dialogs' worker threads as well.
+std::atomic<bool> LowColor{false};
 
 std::string PictureReadError(const std::string& fileName, const std::string& reason) {
     return "Не удаётся прочитать картинку " + fileName + ": " + reason;
@@ -23,16 +26,18 @@ std::string PictureReadError(const std::string& fileName, const std::string& rea
 } // namespace
 
 void SetLowColorDisplay(bool lowColor) {
-    LowColor = lowColor;
+    LowColor.store(lowColor, std::memory_order_relaxed);
 }
 bool LowColorDisplay() {
-    return LowColor;
+    return LowColor.load(std::memory_order_relaxed);
 }
 
-void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
+namespace {
+
+void ReadJpegFile(TDecodedPicture& dib, const std::string& fileName, const TJpegWantedSize& wanted) {
     const TFileBlock file = ReadFileBlock(fileName);
     try {
-        ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay());
+        ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay(), wanted);
     } catch (const EPictureTooLarge& e) {
         // The decoder's own errors keep their numbered form; the game's refusals name the file.
         throw EPictureTooLarge(PictureReadError(fileName, e.what()));
@@ -41,11 +46,11 @@ void LoadJpegPicture(TFastDIB& dib, const std::string& fileName) {
     }
 }
 
-void LoadPicture(const std::string& fileName, TFastDIB& dib) {
+void ReadPictureFile(const std::string& fileName, TDecodedPicture& dib, const TJpegWantedSize& wanted) {
     try {
         const std::string ext = LowerCaseExtension(fileName);
         if (ext == ".jpg" || ext == ".jpeg") {
-            LoadJpegPicture(dib, fileName);
+            ReadJpegFile(dib, fileName, wanted);
         } else if (ext == ".bmp" || ext == ".dib") {
             const TFileBlock file = ReadFileBlock(fileName);
             try {
@@ -59,6 +64,50 @@ void LoadPicture(const std::string& fileName, TFastDIB& dib) {
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }
+}
+
+} // namespace
+
+void LoadJpegPicture(TDecodedPicture& dib, const std::string& fileName) {
+    ReadJpegFile(dib, fileName, {});
+}
+
+void LoadPicture(const std::string& fileName, TDecodedPicture& dib) {
+    ReadPictureFile(fileName, dib, {});
+}
+
+void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TDecodedPicture& dib,
+                        int& width, int& height) {
+    int fullWidth = 0, fullHeight = 0;
+    const TJpegWantedSize wanted = [&](int w, int h, int& wantedWidth, int& wantedHeight) {
+        fullWidth = w;
+        fullHeight = h;
+        try {
+            shownSize(w, h, wantedWidth, wantedHeight);
+            return true;
+        } catch (const EQdrError&) {
+            return false;
+        }
+    };
+    TDecodedPicture picture;
+    ReadPictureFile(fileName, picture, wanted);
+    // A file read at full size (not a JPEG one, or one of no colour the game shows) tells its
+    // size by its picture.
+    if (fullWidth == 0) {
+        fullWidth = picture.Width();
+        fullHeight = picture.Height();
+    }
+    dib.Swap(picture);
+    width = fullWidth;
+    height = fullHeight;
+}
+
+int DecodedEighths(int fullWidth, int fullHeight, const TFastDIB& picture) {
+    for (int64_t eighths = 1; eighths < 8; ++eighths)
+        if ((fullWidth * eighths + 7) / 8 == picture.Width() &&
+            (fullHeight * eighths + 7) / 8 == picture.Height())
+            return int(eighths);
+    return 8;
 }
 
 void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedWidth,
@@ -102,6 +151,7 @@ void FittedSize(int width, int height, int maxWidth, int maxHeight, int& fittedW
 
 void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, TResampling rule) {
     try {
+        const std::shared_ptr<const TColorConversion> pending = src.PendingColors();
         TFastDIB sized;
         if (width == src.Width() && height == src.Height()) {
             sized.CopyFrom(src);
@@ -111,12 +161,12 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, 
                 ShrinkSmoothly(src, sized);
             else
                 Resample(src, sized);
-            sized.SetPendingColors(src.PendingColors());
         }
         // A picture is resampled to be shown: its colours are brought to the screen's on the
         // fewer pixels.
-        ConvertToScreenColors(sized);
+        ConvertToScreenColors(sized, pending);
         dst.Swap(sized);
+        dst.DropPendingColors();
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }
@@ -125,11 +175,8 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, 
 namespace {
 
 // A part of a side: [Start, End) in the source and [DstStart, DstEnd) in the result.
-struct TPart {
-    int Start, End, DstStart, DstEnd;
-};
-
-// The parts of one side: the cells, then the rest of each side beyond them.
+// A cell's part of one side: the pixels it reads, its window among them, where it goes.
+using TPart = TShrinkPart;
 std::vector<TPart> CellParts(int srcLength, const TCellCut& cut, int dstLength, int cellLength) {
     std::vector<TPart> parts;
     auto srcEdge = [&](int64_t i) {
@@ -145,10 +192,43 @@ std::vector<TPart> CellParts(int srcLength, const TCellCut& cut, int dstLength, 
         if (dstEnd > dstStart) {
             // A cell narrower than a source pixel is that pixel.
             const int start = std::min(srcStart, srcLength - 1);
-            parts.push_back({start, std::max(srcEnd, start + 1), dstStart, dstEnd});
+            const int end = std::max(srcEnd, start + 1);
+            parts.push_back({start, end, double(start), double(end), dstStart, dstEnd});
         }
         dstStart = dstEnd;
         srcStart = srcEnd;
+    }
+    return parts;
+}
+
+// The parts of a side held at cut.Eighths / 8 of the length the cut was counted on: the edges
+// are rounded on that full length, as a picture read at full size rounds them, and then brought
+// to src's pixels, where they fall between pixels; each part takes the pixels it touches.
+std::vector<TPart> ReducedCellParts(int srcLength, const TCellCut& cut, int dstLength,
+                                    int cellLength) {
+    std::vector<TPart> parts;
+    const double scale = cut.Eighths / 8.0;
+    // The full side's length: libjpeg's reduced side is the full one's eighths rounded up.
+    const double end = std::min<double>(srcLength, double(cut.FullLength) * scale);
+    auto srcEdge = [&](int64_t i) {
+        const int64_t edge = (2 * i * cut.Length + cut.Divisor) / (2 * cut.Divisor);
+        return std::min(end, double(std::min<int64_t>(edge, cut.FullLength)) * scale);
+    };
+    int dstStart = 0;
+    double from = 0;
+    for (int i = 0; i <= cut.Count && dstStart < dstLength; ++i) {
+        const bool rest = i == cut.Count;
+        const int dstEnd = rest ? dstLength : std::min(dstLength, dstStart + cellLength);
+        const double to = rest ? end : srcEdge(i + 1);
+        if (dstEnd > dstStart) {
+            // A part narrower than a pixel reads the pixel it starts in.
+            const int start = std::min(int(std::floor(from)), srcLength - 1);
+            const int stop = std::max(start + 1, std::min(srcLength, int(std::ceil(to))));
+            const double f = std::min(from, double(stop) - 1e-3);
+            parts.push_back({start, stop, f, std::max(to, f + 1e-3), dstStart, dstEnd});
+        }
+        dstStart = dstEnd;
+        from = to;
     }
     return parts;
 }
@@ -163,23 +243,58 @@ void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int widt
         ResamplePicture(src, width, height, dst, rule);
         return;
     }
+    // Cells of a reduced picture are shrunk from their exact windows: the smooth rule only.
+    const bool reduced =
+        (srcX.Eighths != 8 || srcY.Eighths != 8) && rule == TResampling::Smooth &&
+        srcX.Eighths > 0 && srcY.Eighths > 0 && srcX.FullLength > 0 && srcY.FullLength > 0;
     try {
-        const std::vector<TPart> columns = CellParts(src.Width(), srcX, width, cellWidth);
-        const std::vector<TPart> rows = CellParts(src.Height(), srcY, height, cellHeight);
+        const std::shared_ptr<const TColorConversion> pending = src.PendingColors();
+        const std::vector<TPart> columns = reduced
+                                               ? ReducedCellParts(src.Width(), srcX, width, cellWidth)
+                                               : CellParts(src.Width(), srcX, width, cellWidth);
+        const std::vector<TPart> rows = reduced
+                                            ? ReducedCellParts(src.Height(), srcY, height, cellHeight)
+                                            : CellParts(src.Height(), srcY, height, cellHeight);
         TFastDIB result;
         result.SetSize(width, height, src.Bpp());
+        // Cells that shrink by little (as on a screen scaled by 2 or less) are made in one pass
+        // over the picture, each from its own pixels, with the bytes of the cell-by-cell way
+        // below.
+        const auto shrinks = [](const std::vector<TPart>& parts) {
+            return std::all_of(parts.begin(), parts.end(), [](const TPart& p) {
+                return p.DstEnd - p.DstStart < p.End - p.Start;
+            });
+        };
+        if (rule == TResampling::Smooth && (reduced || (shrinks(columns) && shrinks(rows))) &&
+            CanShrinkPartsSmoothly(src, result, columns, rows)) {
+            ShrinkPartsSmoothly(src, result, columns, rows);
+            ConvertToScreenColors(result, pending);
+            dst.Swap(result);
+            dst.DropPendingColors();
+            return;
+        }
         TFastDIB part, sized;
         for (const TPart& row : rows)
             for (const TPart& column : columns) {
                 part.SetSize(column.End - column.Start, row.End - row.Start, src.Bpp());
                 CopyRect(part, 0, 0, part.Width(), part.Height(), src, column.Start, row.Start);
-                part.SetPendingColors(src.PendingColors());
-                ResamplePicture(part, column.DstEnd - column.DstStart, row.DstEnd - row.DstStart,
-                                sized, rule);
+                if (reduced) {
+                    sized.SetSize(column.DstEnd - column.DstStart, row.DstEnd - row.DstStart,
+                                  src.Bpp());
+                    ShrinkSmoothly(part, sized,
+                                   {column.From - column.Start, column.To - column.From,
+                                    row.From - row.Start, row.To - row.From});
+                } else {
+                    ResamplePicture(part, column.DstEnd - column.DstStart,
+                                    row.DstEnd - row.DstStart, sized, rule);
+                }
                 CopyRect(result, column.DstStart, row.DstStart, sized.Width(), sized.Height(),
                          sized, 0, 0);
             }
+        // The colours are brought to the screen's on the fewer pixels, all cells at once.
+        ConvertToScreenColors(result, pending);
         dst.Swap(result);
+        dst.DropPendingColors();
     } catch (const std::bad_alloc&) {
         throw EQdrError("Out of memory");
     }

@@ -1,13 +1,16 @@
 #pragma once
 // The loading of picture files and the fitting of pictures to a box.
 
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
 
+#include <functional>
 #include <string>
 
 // Set once at start from the depth of the primary screen: with 8 bits per pixel or fewer every
-// JPEG file is quantised to 236 colours.
+// JPEG file is quantised to 236 colours. Program-wide, since the decoders read it wherever they
+// run, the preview workers included.
 void SetLowColorDisplay(bool lowColor);
 bool LowColorDisplay();
 
@@ -17,9 +20,26 @@ bool LowColorDisplay();
 // a colour profile other than sRGB keeps its pixels in the profile's colours, with the pending
 // conversion that fitting and resampling run on the pictures that are shown (a colour table is
 // converted at once).
-void LoadPicture(const std::string& fileName, TFastDIB& dib);
+void LoadPicture(const std::string& fileName, TDecodedPicture& dib);
 // The JPEG branch of LoadPicture (image first).
-void LoadJpegPicture(TFastDIB& dib, const std::string& fileName);
+void LoadJpegPicture(TDecodedPicture& dib, const std::string& fileName);
+
+// The device size a picture of width x height upright pixels is shown at; raises the errors of
+// its fitting.
+using TShownSize = std::function<void(int width, int height, int& shownWidth, int& shownHeight)>;
+
+// Reads fileName as LoadPicture does, with the same errors, but a JPEG file only at the smallest
+// of libjpeg's reduced sizes (1/8, 1/4 or 1/2 of each side) that still holds the size shownSize gives each
+// way, or at full size; width and height get the picture's full upright size. When
+// shownSize raises an error the file is read at full size, and the caller's own fitting raises
+// it after any error of the file.
+void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TDecodedPicture& dib,
+                        int& width, int& height);
+
+// The eighths of each side (1 to 8) at which LoadReducedPicture decoded a fullWidth x fullHeight
+// picture to picture's size: libjpeg's reduced side is the full one's M/8 rounded up, and of
+// several M that give a tiny picture's size the reader took the least.
+int DecodedEighths(int fullWidth, int fullHeight, const TFastDIB& picture);
 
 // The size FitPicture gives a width x height picture in the box, with its errors, without touching
 // any pixel.
@@ -41,6 +61,12 @@ struct TCellCut {
     int Count = 0;
     int64_t Length = 0;
     int64_t Divisor = 1;
+    // A picture decoded reduced holds a side of FullLength pixels at Eighths / 8 of them: Length /
+    // Divisor then counts pixels of the full side, where edges are rounded as for a picture read
+    // at full size, and each cell is shrunk smoothly from its window between the brought-down
+    // edges. 8: src is the side the cut was counted on.
+    int Eighths = 8;
+    int64_t FullLength = 0;
 };
 
 // dst := src brought to width x height part by part: each cell of src (srcX by srcY) becomes the

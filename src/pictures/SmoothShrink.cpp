@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -47,18 +49,20 @@ struct TTaps {
 };
 
 // A side of source pixels, averaged in blocks of block pixels to length pixels (the last block
-// holds what remains), shrunk to out pixels.
-TTaps MakeTaps(int64_t source, int block, int length, int out) {
-    const double scale = double(source) / double(out);
+// holds what remains), of which span pixels from start on are shrunk to out pixels. The kernel
+// reaches two source pixels each way at least, should the span be shorter than out.
+TTaps MakeTaps(int64_t source, int block, int length, int out, double start, double span) {
+    const double step = span / double(out);
+    const double scale = std::max(step, 1.0);
     // No pixel's reach spans more blocks than this.
-    const size_t most = size_t(4 * scale / block) + 2;
+    const size_t most = size_t(4 * scale / block) + 3;
     std::vector<int> fixed(size_t(out) * most, 0);
     std::vector<double> w;
     w.reserve(most);
     TTaps taps;
     taps.First.resize(size_t(out));
     for (int o = 0; o < out; ++o) {
-        const double centre = (o + 0.5) * scale;
+        const double centre = start + (o + 0.5) * step;
         int lo = std::max(0, int(std::floor((centre - 2 * scale) / block)));
         const int hi = std::min(length - 1, int(std::floor((centre + 2 * scale) / block)));
         w.clear();
@@ -321,24 +325,25 @@ int BlockSize(int source, int out) {
     return k;
 }
 
-template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst) {
+// Rows y0 .. y1 - 1 of dst (y0 a multiple of sixteen, y1 too or dst's last row).
+template <int B>
+void ShrinkBand(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
+                const TTaps& ty, int y0, int y1) {
     const int sw = src.Width(), sh = src.Height();
-    const int dw = dst.Width(), dh = dst.Height();
-    const int kx = BlockSize(sw, dw), ky = BlockSize(sh, dh);
     const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
-    const TTaps tx = MakeTaps(sw, kx, bw, dw), ty = MakeTaps(sh, ky, bh, dh);
     const size_t n = size_t(bw) * B;
 #ifdef QDR_AVX2
     if (HasAvx2() && ty.Taps <= 128) {
+        const int dh = dst.Height();
         // The block rows the taps of sixteen rows of dst reach.
         int keep = 0;
-        for (int y = 0; y < dh; ++y)
+        for (int y = y0; y < y1; ++y)
             keep = std::max(keep, ty.First[size_t(std::min(y + 15, dh - 1))] + ty.Taps -
                                       ty.First[size_t(y)]);
         TBlockRows<B> blocks(src, kx, ky, keep);
         TRowGroupsAvx2<B> groups(tx, ty, n);
-        for (int y0 = 0; y0 < dh; y0 += 16)
-            groups.Run(blocks, y0, dst);
+        for (int y = y0; y < y1; y += 16)
+            groups.Run(blocks, y, dst);
         return;
     }
 #endif
@@ -346,14 +351,85 @@ template <int B> void ShrinkRows(const TFastDIB& src, TFastDIB& dst) {
     // The column sums of one row of dst, with room for the taps past its end.
     std::vector<int16_t> sums(size_t(bw + tx.Taps) * B, 0);
     std::vector<const int16_t*> tapRows(size_t(ty.Taps));
-    for (int y = 0; y < dh; ++y) {
+    for (int y = y0; y < y1; ++y) {
         // Taps past the last row weigh 0; any row serves.
         for (int t = 0; t < ty.Taps; ++t)
             tapRows[size_t(t)] = blocks.Row(std::min(ty.First[size_t(y)] + t, bh - 1));
         ColumnSumsPlain(tapRows.data(), &ty.Weights[size_t(y) * size_t(ty.Taps)], ty.Taps, 0, n,
                         sums.data());
-        RowPixelsPlain<B>(sums.data(), tx, dw, dst.Scanline(y));
+        RowPixelsPlain<B>(sums.data(), tx, dst.Width(), dst.Scanline(y));
     }
+}
+
+// Below this many weighted sums a second thread costs more than it saves.
+constexpr double kSumsForTwoThreads = 4e6;
+
+template <int B>
+void ShrinkRows(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
+                const TTaps& ty) {
+    const int dh = dst.Height();
+    // The lower half of the rows (from a multiple of sixteen on) is made on a second thread; the
+    // halves read the same source and write rows of their own.
+    const double sums = double(src.Width()) / kx * dh * ty.Taps + double(dst.Width()) * dh * tx.Taps;
+    const int split = (dh / 2 + 15) / 16 * 16;
+    if (sums * B < kSumsForTwoThreads || split <= 0 || split >= dh) {
+        ShrinkBand<B>(src, dst, kx, ky, tx, ty, 0, dh);
+        return;
+    }
+    std::future<void> lower;
+    try {
+        lower = std::async(std::launch::async,
+                           [&] { ShrinkBand<B>(src, dst, kx, ky, tx, ty, split, dh); });
+    } catch (const std::system_error&) {
+        // No thread to be had: all rows here.
+        ShrinkBand<B>(src, dst, kx, ky, tx, ty, 0, dh);
+        return;
+    }
+    try {
+        ShrinkBand<B>(src, dst, kx, ky, tx, ty, 0, split);
+    } catch (...) {
+        lower.wait();
+        throw;
+    }
+    lower.get();
+}
+
+template <int B> void ShrinkWindow(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
+    const int sw = src.Width(), sh = src.Height();
+    const int dw = dst.Width(), dh = dst.Height();
+    const int kx = BlockSize(int(window.Width), dw), ky = BlockSize(int(window.Height), dh);
+    const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
+    ShrinkRows<B>(src, dst, kx, ky, MakeTaps(sw, kx, bw, dw, window.X, window.Width),
+                  MakeTaps(sh, ky, bh, dh, window.Y, window.Height));
+}
+
+// The taps of a side cut into parts: each part's own, as a copy of the part alone would take
+// them, moved to where the part lies; a part with fewer taps than the most has zero weights past
+// its own.
+TTaps PartTaps(const std::vector<TShrinkPart>& parts, int out) {
+    std::vector<TTaps> each;
+    each.reserve(parts.size());
+    int most = 0;
+    for (const TShrinkPart& p : parts) {
+        const int length = p.End - p.Start;
+        each.push_back(MakeTaps(length, 1, length, p.DstEnd - p.DstStart, p.From - p.Start,
+                                p.To - p.From));
+        most = std::max(most, each.back().Taps);
+    }
+    TTaps taps;
+    taps.Taps = most;
+    taps.First.resize(size_t(out));
+    taps.Weights.assign(size_t(out) * size_t(most), 0);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TShrinkPart& p = parts[i];
+        for (int o = 0; o < p.DstEnd - p.DstStart; ++o) {
+            const size_t at = size_t(p.DstStart + o);
+            taps.First[at] = each[i].First[size_t(o)] + p.Start;
+            std::copy_n(&each[i].Weights[size_t(o) * size_t(each[i].Taps)], each[i].Taps,
+                        &taps.Weights[at * size_t(most)]);
+        }
+    }
+    return taps;
 }
 
 } // namespace
@@ -363,11 +439,54 @@ bool CanShrinkSmoothly(const TFastDIB& src, int width, int height) {
 }
 
 void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst) {
-    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) ||
-        !CanShrinkSmoothly(src, dst.Width(), dst.Height()))
+    if (!CanShrinkSmoothly(src, dst.Width(), dst.Height()))
         throw EQdrError("ShrinkSmoothly needs a smaller image of the same depth, 24 or 32 bits");
+    ShrinkSmoothly(src, dst, {0, double(src.Width()), 0, double(src.Height())});
+}
+
+void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
+    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
+        dst.IsEmpty())
+        throw EQdrError("ShrinkSmoothly needs a smaller image of the same depth, 24 or 32 bits");
+    if (!(window.X >= 0 && window.Y >= 0 && window.Width > 0 && window.Height > 0 &&
+          window.X + window.Width <= src.Width() && window.Y + window.Height <= src.Height()))
+        throw EQdrError("ShrinkSmoothly needs a window inside the picture");
     if (src.Bpp() == 24)
-        ShrinkRows<3>(src, dst);
+        ShrinkWindow<3>(src, dst, window);
     else
-        ShrinkRows<4>(src, dst);
+        ShrinkWindow<4>(src, dst, window);
+}
+
+bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
+                            const std::vector<TShrinkPart>& columns,
+                            const std::vector<TShrinkPart>& rows) {
+    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
+        dst.IsEmpty())
+        return false;
+    const auto fits = [](const std::vector<TShrinkPart>& parts, int srcLength, int dstLength) {
+        int dstAt = 0, first = 0;
+        for (const TShrinkPart& p : parts) {
+            const int out = p.DstEnd - p.DstStart;
+            if (p.DstStart != dstAt || out <= 0 || p.Start < first || p.Start >= p.End ||
+                p.End > srcLength || !(p.From >= p.Start && p.From < p.To && p.To <= p.End) ||
+                BlockSize(int(p.To - p.From), out) != 1)
+                return false;
+            dstAt = p.DstEnd;
+            first = p.Start;
+        }
+        return dstAt == dstLength;
+    };
+    return fits(columns, src.Width(), dst.Width()) && fits(rows, src.Height(), dst.Height());
+}
+
+void ShrinkPartsSmoothly(const TFastDIB& src, TFastDIB& dst,
+                         const std::vector<TShrinkPart>& columns,
+                         const std::vector<TShrinkPart>& rows) {
+    if (!CanShrinkPartsSmoothly(src, dst, columns, rows))
+        throw EQdrError("ShrinkPartsSmoothly needs parts that cover the picture in order");
+    const TTaps tx = PartTaps(columns, dst.Width()), ty = PartTaps(rows, dst.Height());
+    if (src.Bpp() == 24)
+        ShrinkRows<3>(src, dst, 1, 1, tx, ty);
+    else
+        ShrinkRows<4>(src, dst, 1, 1, tx, ty);
 }

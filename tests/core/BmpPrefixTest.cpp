@@ -50,7 +50,7 @@ class BmpPrefixTest : public ::testing::TestWithParam<TPrefixCase> {};
 
 TEST_P(BmpPrefixTest, EveryPrefixFailsCleanlyOrReadsWhatItHas) {
     const TPrefixCase& c = GetParam();
-    TFastDIB full;
+    TDecodedPicture full;
     ReadBmp(c.File.data(), c.File.size(), full);
     const TColor unwritten = UnwrittenColor(full);
     const size_t offset = ReadLe32(c.File, kBmpDataOffsetAt);
@@ -60,7 +60,7 @@ TEST_P(BmpPrefixTest, EveryPrefixFailsCleanlyOrReadsWhatItHas) {
         SCOPED_TRACE("prefix of " + std::to_string(n) + " bytes");
         // Each prefix in a buffer of exactly its size.
         const std::vector<uint8_t> prefix(c.File.begin(), c.File.begin() + std::ptrdiff_t(n));
-        TFastDIB dib;
+        TDecodedPicture dib;
         bool failed = false;
         try {
             ReadBmp(prefix.data(), prefix.size(), dib);

@@ -261,7 +261,7 @@ class BmpDecodeTest : public ::testing::TestWithParam<TDecodeCase> {};
 
 TEST_P(BmpDecodeTest, GivesThePictureUpright) {
     const TDecodeCase& c = GetParam();
-    TFastDIB dib;
+    TDecodedPicture dib;
     // A previous picture of another format must leave no trace.
     dib.SetSize(1, 1, 16);
     dib.SetBitFields(4, 4, 4);
@@ -309,7 +309,7 @@ TEST(BmpDecode, Bits32KeepsItsBytesOrRepacksThemOpaque) {
         TBmpFixture s = c.File;
         s.Pixels = PackBmpRows({{0x7F123456}}, 32);
         const std::vector<uint8_t> file = BuildBmp(s);
-        TFastDIB dib;
+        TDecodedPicture dib;
         ReadBmp(file.data(), file.size(), dib);
         ASSERT_EQ(dib.Bpp(), 32);
         EXPECT_EQ(std::vector<uint8_t>(dib.Scanline(0), dib.Scanline(0) + 4), c.Bytes);

@@ -204,7 +204,7 @@ class BmpRejectTest : public ::testing::TestWithParam<TRejectCase> {};
 
 TEST_P(BmpRejectTest, RaisesAndLeavesTheImageAsItWas) {
     const TRejectCase& c = GetParam();
-    TFastDIB dib;
+    TDecodedPicture dib;
     dib.SetSize(2, 2, 24);
     dib.Fill(RGBColor(1, 2, 3));
     dib.SetPixel(1, 1, RGBColor(9, 8, 7));
@@ -231,13 +231,13 @@ TEST(BmpSignature, IsNotLookedAtInABitmapWhoseHeaderIsRead) {
     // Bitmaps that start like other formats (the two-byte signature and the fields behind it are
     // not checked) read exactly as before.
     const std::vector<uint8_t> bitmap = Valid(Fixture(40, 3, 2, 24), kRgb24);
-    TFastDIB expected;
+    TDecodedPicture expected;
     ReadBmp(bitmap.data(), bitmap.size(), expected);
     for (const std::string& start :
          {kPngStart, kGifStart, kJpegStart, kTiffIntelStart, kTiffMotorolaStart}) {
         std::vector<uint8_t> file = bitmap;
         std::copy(start.begin(), start.begin() + 10, file.begin());
-        TFastDIB dib;
+        TDecodedPicture dib;
         ReadBmp(file.data(), file.size(), dib);
         ASSERT_EQ(dib.Width(), 3);
         EXPECT_TRUE(SamePixels(dib, Pixels(expected))) << start.substr(0, 4);

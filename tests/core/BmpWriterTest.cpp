@@ -56,7 +56,7 @@ TEST_P(BmpWriterTest, RoundTripsThroughTheReader) {
     EXPECT_EQ(ReadLe32(file, kBmpCompressionAt), 0u);
     EXPECT_EQ(file.size(), 54 + tableBytes + dib.SizeImage());
 
-    TFastDIB back;
+    TDecodedPicture back;
     ReadBmp(file.data(), file.size(), back);
     ASSERT_EQ(back.Width(), 5);
     ASSERT_EQ(back.Height(), 3);

@@ -8,7 +8,7 @@ namespace {
 // The board, its picture and surface, laid out on an area of the big window.
 struct TBoardFixture {
     TBoard Board;
-    TFastDIB Picture;
+    TDecodedPicture Picture;
     TBoardView View{Board, Picture};
     const TFastDIB& Surface = View.Surface();
     const TFastDIB& Drag = View.DragDib();

@@ -41,10 +41,10 @@ TCameraExif Camera(const std::string& index, int colorSpace = 0xFFFF, bool bigEn
 
 TEST(CameraColours, AnAdobeRgbCameraPhotoIsShownInItsColours) {
     const TBytes plain = PatchesJpeg({});
-    const TFastDIB untagged = Read(plain);
+    const TDecodedPicture untagged = Read(plain);
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-        const TFastDIB loaded =
+        const TDecodedPicture loaded =
             Read(WithExif(plain, CameraExifSegment(Camera("R03", 0xFFFF, bigEndian))));
         // As with an embedded profile, the file's values are kept until the picture is shown.
         EXPECT_TRUE(SameRaster(loaded, untagged));
@@ -57,7 +57,7 @@ TEST(CameraColours, AnAdobeRgbCameraPhotoIsShownInItsColours) {
         SCOPED_TRACE("turned a quarter by the same segment");
         TCameraExif turned = Camera("R03");
         turned.Orientation = 6;
-        const TFastDIB loaded = Read(WithExif(plain, CameraExifSegment(turned)));
+        const TDecodedPicture loaded = Read(WithExif(plain, CameraExifSegment(turned)));
         EXPECT_EQ(loaded.Width(), untagged.Height());
         EXPECT_EQ(loaded.Height(), untagged.Width());
         EXPECT_TRUE(loaded.PendingColors());
@@ -66,7 +66,7 @@ TEST(CameraColours, AnAdobeRgbCameraPhotoIsShownInItsColours) {
 
 TEST(CameraColours, WhatDecidesTheColours) {
     const TBytes plain = PatchesJpeg({});
-    const TFastDIB untagged = Read(plain);
+    const TDecodedPicture untagged = Read(plain);
     const TBytes adobe = AdobeRgbProfile();
     const TBytes p3 = DisplayP3Profile();
     const TCameraExif r03 = Camera("R03");
@@ -107,7 +107,7 @@ TEST(CameraColours, WhatDecidesTheColours) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFastDIB loaded;
+        TDecodedPicture loaded;
         ASSERT_NO_THROW(loaded = Read(c.File));
         EXPECT_EQ(bool(loaded.PendingColors()), !c.ShownBy.empty());
         const TFastDIB shown = Shown(std::move(loaded));
@@ -164,7 +164,7 @@ TEST(CameraColours, ADamagedStatementCountsAsNone) {
         EXPECT_FALSE(ExifSaysAdobeRgb(c.Segment.data(), c.Segment.size()));
         // The whole file loads as without the statement.
         const TBytes plain = PatchesJpeg({});
-        TFastDIB loaded;
+        TDecodedPicture loaded;
         ASSERT_NO_THROW(loaded = Read(WithExif(plain, c.Segment)));
         EXPECT_FALSE(loaded.PendingColors());
         EXPECT_TRUE(SameRaster(loaded, Read(plain)));

@@ -29,8 +29,8 @@
 
 TEST(ColorProfileTest, AnAdobeRgbPhotoIsShownInItsColours) {
     const TBytes adobe = AdobeRgbProfile();
-    const TFastDIB untagged = Read(PatchesJpeg({}));
-    const TFastDIB loaded = Read(PatchesJpeg(adobe));
+    const TDecodedPicture untagged = Read(PatchesJpeg({}));
+    const TDecodedPicture loaded = Read(PatchesJpeg(adobe));
     // Loading keeps the file's values; the pictures made to be shown are converted.
     EXPECT_TRUE(SameRaster(loaded, untagged));
     ASSERT_TRUE(loaded.PendingColors());
@@ -45,7 +45,7 @@ TEST(ColorProfileTest, AnAdobeRgbPhotoIsShownInItsColours) {
     }
     {
         SCOPED_TRACE("fitted smaller");
-        TFastDIB fitted;
+        TDecodedPicture fitted;
         fitted.CopyFrom(loaded);
         FitPicture(fitted, loaded.Width() / 2, loaded.Height());
         ExpectConverted(fitted, untagged, adobe);
@@ -112,7 +112,7 @@ TEST(ColorProfileTest, AProfileThatSwapsRedAndGreenShowsRedAsGreen) {
 
 TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
     const TBytes adobe = AdobeRgbProfile();
-    const TFastDIB untagged = Read(PatchesJpeg({}));
+    const TDecodedPicture untagged = Read(PatchesJpeg({}));
     const TFastDIB oneChunk = Shown(Read(PatchesJpeg(adobe)));
     TBytes broken = adobe;
     for (size_t i = 128; i < broken.size(); i += 3)
@@ -155,7 +155,7 @@ TEST(ColorProfileTest, HowTheProfileIsStoredDecidesWhetherItCounts) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFastDIB loaded;
+        TDecodedPicture loaded;
         ASSERT_NO_THROW(loaded = Read(c.File));
         EXPECT_EQ(bool(loaded.PendingColors()), c.Converted);
         // Ignored profiles leave every pixel as in the file without one.
@@ -171,7 +171,7 @@ TEST(ColorProfileTest, GrayAndCmykFilesAreConvertedByTheirProfiles) {
     {
         SCOPED_TRACE("gray, linear");
         const TBytes linear = GrayGammaProfile(1.0);
-        const TFastDIB untagged = Read(PatchesJpeg({}, 1, true));
+        const TDecodedPicture untagged = Read(PatchesJpeg({}, 1, true));
         const TFastDIB shown = Shown(Read(PatchesJpeg(linear, 1, true)));
         for (int i = 0; i < kPatchCount; ++i) {
             const TPoint p = PatchMiddle(i);
@@ -248,7 +248,7 @@ TEST(ColorProfileTest, ABmpWithAnEmbeddedProfileIsShownInItsColours) {
     // for pixels of three bytes: it must get one of its own.
     for (const int bpp : {24, 8, 32}) {
         SCOPED_TRACE(std::to_string(bpp) + " bits per pixel");
-        TFastDIB shown;
+        TDecodedPicture shown;
         LoadPicture(dir.Write("adobe.bmp", bmp(bpp, adobe)), shown);
         FitPicture(shown, 10000, 10000);
         ExpectConverted(shown, patches, adobe);
@@ -257,10 +257,10 @@ TEST(ColorProfileTest, ABmpWithAnEmbeddedProfileIsShownInItsColours) {
         // without it.
         TBytes outside = bmp(bpp, adobe);
         PatchLe32(outside, kBmpProfileSizeAt, uint32_t(adobe.size() + 1));
-        TFastDIB plain;
+        TDecodedPicture plain;
         LoadPicture(dir.Write("outside.bmp", outside), plain);
         FitPicture(plain, 10000, 10000);
-        TFastDIB without;
+        TDecodedPicture without;
         LoadPicture(dir.Write("plain.bmp", bmp(bpp, {})), without);
         EXPECT_TRUE(SameRaster(plain, without));
     }

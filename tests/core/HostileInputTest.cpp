@@ -61,7 +61,7 @@ std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height) {
 }
 
 std::string LoadError(const std::string& file) {
-    TFastDIB dib;
+    TDecodedPicture dib;
     dib.SetSize(2, 2, 24);
     try {
         LoadPicture(file, dib);
@@ -152,7 +152,7 @@ TEST(PictureLimits, HeadersClaimingTooMuchAreRefusedWithTheFileNamed) {
 TEST(PictureLimits, ALyingJpegWithinTheBoundDecodesWhatItHas) {
     // 3000 x 2000 claimed by a file of a few hundred bytes: the decoder fills in the rest.
     TTempDir dir;
-    TFastDIB dib;
+    TDecodedPicture dib;
     LoadPicture(dir.Write("liar.jpg", JpegClaiming(3000, 2000)), dib);
     EXPECT_EQ(dib.Width(), 3000);
     EXPECT_EQ(dib.Height(), 2000);
@@ -193,7 +193,7 @@ TEST(PictureLimits, AFreshPictureCostsMemoryOnlyWhereItIsWritten) {
         GTEST_SKIP() << "memory is measured on plain builds";
     // 192 MiB of pixels, black from the start, of which one row is written.
     long growth = ChildGrowthKib([] {
-        TFastDIB dib;
+        TDecodedPicture dib;
         dib.SetSize(8192, 8192, 24);
         if (dib.Pixel(8191, 8191) != 0 || dib.Pixel(0, 4000) != 0)
             _exit(1);
@@ -246,7 +246,7 @@ TEST(HostileFolder, OddEntriesAreListedOrSkippedAndNeverBreakLoading) {
     for (const std::string& expected : {spaced, notUtf8, locked, dir / "dangling.jpg"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 
-    TFastDIB dib;
+    TDecodedPicture dib;
     EXPECT_NO_THROW(LoadPicture(spaced, dib));
     EXPECT_NO_THROW(LoadPicture(notUtf8, dib));
     EXPECT_EQ(dib.Width(), 8);

@@ -19,7 +19,7 @@ TEST(JpegReaderGray, QuantisedToAtMost236GrayLevels) {
     TJpegWriteOptions options;
     options.Grayscale = true;
     const TBytes bytes = EncodeJpeg(ramp, options);
-    TFastDIB dib;
+    TDecodedPicture dib;
     ReadJpeg(bytes.data(), bytes.size(), dib, false);
     ASSERT_EQ(dib.Bpp(), 8);
     std::set<uint8_t> used;
@@ -62,7 +62,7 @@ TEST_P(JpegRoundTrip, PatchesKeepTheirColours) {
     for (int i = 0; i < count; ++i)
         FillRect(picture, {i * side, 0, (i + 1) * side, side}, patches[i]);
     const TBytes bytes = EncodeJpeg(picture, c.Options);
-    TFastDIB dib;
+    TDecodedPicture dib;
     ReadJpeg(bytes.data(), bytes.size(), dib, c.QuantizeAll);
     ASSERT_EQ(dib.Width(), picture.Width());
     ASSERT_EQ(dib.Height(), picture.Height());

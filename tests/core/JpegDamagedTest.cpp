@@ -35,7 +35,8 @@ class JpegReaderTruncated : public testing::TestWithParam<TTruncationCase> {};
 TEST_P(JpegReaderTruncated, HalfAFileLoadsAtFullSize) {
     const TBytes whole = SceneJpeg(GetParam().Options);
     const TBytes half(whole.begin(), whole.begin() + long(whole.size() / 2));
-    TFastDIB full, cut;
+    TDecodedPicture cut;
+    TDecodedPicture full;
     ReadJpeg(whole.data(), whole.size(), full, false);
     ASSERT_NO_THROW(ReadJpeg(half.data(), half.size(), cut, false));
     EXPECT_EQ(cut.Width(), full.Width());
@@ -50,12 +51,12 @@ TEST_P(JpegReaderTruncated, HalfAFileLoadsAtFullSize) {
 // read past its end.
 TEST_P(JpegReaderTruncated, EveryPrefixLoadsOrFailsCleanly) {
     const TBytes whole = SceneJpeg(GetParam().Options);
-    TFastDIB full;
+    TDecodedPicture full;
     ReadJpeg(whole.data(), whole.size(), full, false);
     int loaded = 0;
     for (size_t length = 0; length < whole.size(); length += 97) {
         const TBytes prefix(whole.begin(), whole.begin() + long(length));
-        TFastDIB dib;
+        TDecodedPicture dib;
         try {
             ReadJpeg(prefix.data(), prefix.size(), dib, false);
             ++loaded;
@@ -81,7 +82,7 @@ TEST(JpegReaderTruncated, PrefixesOfALongSkippedSegment) {
     const TBytes whole = WithAppSegment(SceneJpeg(), 9000);
     for (size_t length = 0; length < whole.size(); length += 97) {
         const TBytes prefix(whole.begin(), whole.begin() + long(length));
-        TFastDIB dib;
+        TDecodedPicture dib;
         try {
             ReadJpeg(prefix.data(), prefix.size(), dib, false);
         } catch (const EQdrError&) {
@@ -152,7 +153,7 @@ class JpegReaderFailure : public testing::TestWithParam<TFailureCase> {};
 TEST_P(JpegReaderFailure, LeavesTheImageAsItWas) {
     TBytes bytes = SceneJpeg();
     GetParam().Spoil(bytes);
-    TFastDIB dib;
+    TDecodedPicture dib;
     dib.SetSize(7, 5, 8);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)

@@ -93,7 +93,7 @@ class JpegReaderErrors : public testing::TestWithParam<TErrorCase> {};
 TEST_P(JpegReaderErrors, ReportsTheOldTableNumber) {
     TBytes bytes = SceneJpeg();
     GetParam().Spoil(bytes);
-    TFastDIB dib;
+    TDecodedPicture dib;
     try {
         ReadJpeg(bytes.data(), bytes.size(), dib, false);
         FAIL() << "no error";

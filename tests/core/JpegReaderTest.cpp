@@ -159,7 +159,7 @@ TEST_P(JpegReaderIdentity, EqualsPlainLibjpegDecode) {
     TRefPicture ref;
     ASSERT_TRUE(DecodeWithLibjpeg(bytes, mode, ref));
     ASSERT_EQ(ref.Adobe, c.Options.Cmyk && !c.StripAdobe);
-    TFastDIB dib;
+    TDecodedPicture dib;
     ReadJpeg(bytes.data(), bytes.size(), dib, c.QuantizeAll);
     ExpectMatchesReference(dib, ref, mode);
 }
@@ -191,7 +191,7 @@ TEST_P(JpegReaderSkip, LongSegmentIsSkippedAcrossBlocks) {
     const TBytes padded = WithAppSegment(plain, GetParam());
     TRefPicture ref;
     ASSERT_TRUE(DecodeWithLibjpeg(plain, TRefMode::Rgb, ref));
-    TFastDIB dib;
+    TDecodedPicture dib;
     ReadJpeg(padded.data(), padded.size(), dib, false);
     ExpectMatchesReference(dib, ref, TRefMode::Rgb);
 }

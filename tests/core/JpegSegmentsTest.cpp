@@ -27,8 +27,8 @@ TFastDIB Stored(int w, int h) {
 }
 
 // The picture as the board shows it at scale 1, its colour profile applied.
-TFastDIB Shown(const TBytes& file) {
-    TFastDIB dib;
+TDecodedPicture Shown(const TBytes& file) {
+    TDecodedPicture dib;
     ReadJpeg(file.data(), file.size(), dib, false);
     FitPicture(dib, 10000, 10000);
     return dib;
@@ -96,7 +96,7 @@ TEST(JpegSegments, FilesPackedWithSegmentsLoadAsWithoutThem) {
         SCOPED_TRACE(c.Name);
         const TBytes packed = InsertJpegSegments(plain, c.Packed);
         ASSERT_GT(packed.size(), plain.size());
-        TFastDIB loaded;
+        TDecodedPicture loaded;
         ASSERT_NO_THROW(ReadJpeg(packed.data(), packed.size(), loaded, false));
         EXPECT_EQ(loaded.Width(), c.Turned ? 30 : 40);
         EXPECT_EQ(bool(loaded.PendingColors()), c.Converted);

@@ -29,7 +29,7 @@ TFastDIB Quarters(int w, int h) {
     return dib;
 }
 
-std::string ErrorOf(const std::string& file, TFastDIB& dib) {
+std::string ErrorOf(const std::string& file, TDecodedPicture& dib) {
     try {
         LoadPicture(file, dib);
     } catch (const EQdrError& e) {
@@ -64,7 +64,7 @@ TEST_F(LoadPictureTest, TheExtensionChoosesTheReader) {
                            {"d.bmp", false}, {"e.DIB", false}, {"f.jpg.bmp", false}};
     for (const TCase& c : cases) {
         const std::string file = Dir.Write(c.Name, c.Jpeg ? jpeg : bmp);
-        TFastDIB dib;
+        TDecodedPicture dib;
         ASSERT_NO_THROW(LoadPicture(file, dib)) << c.Name;
         EXPECT_EQ(dib.Width(), 16) << c.Name;
         EXPECT_EQ(dib.Height(), 8) << c.Name;
@@ -75,7 +75,7 @@ TEST_F(LoadPictureTest, TheExtensionChoosesTheReader) {
         // A JPEG named like a bitmap is no bitmap, and the other way round.
         const std::string swapped =
             Dir.Write(std::string("swapped-") + c.Name, c.Jpeg ? bmp : jpeg);
-        TFastDIB other = Loaded(3, 3);
+        TDecodedPicture other(Loaded(3, 3));
         EXPECT_THROW(LoadPicture(swapped, other), EQdrError) << c.Name;
         EXPECT_EQ(other.Width(), 3);
     }
@@ -85,16 +85,16 @@ TEST_F(LoadPictureTest, OtherNamesReadNothing) {
     const std::vector<uint8_t> bmp = EncodeBmp(Quarters(16, 8));
     for (const char* name : {"a.gif", "noextension", "a.jpe", "photo.jpg.bak"}) {
         const std::string file = Dir.Write(name, bmp);
-        TFastDIB dib = Loaded(3, 2);
+        TDecodedPicture dib(Loaded(3, 2));
         LoadPicture(file, dib);
         EXPECT_EQ(dib.Width(), 3) << name;
         EXPECT_EQ(dib.Pixel(2, 1), clRed) << name;
-        TFastDIB empty;
+        TDecodedPicture empty;
         LoadPicture(file, empty);
         EXPECT_TRUE(empty.IsEmpty()) << name;
         EXPECT_EQ(empty.Bpp(), 24) << name;
     }
-    TFastDIB empty;
+    TDecodedPicture empty;
     LoadPicture("", empty);
     EXPECT_EQ(empty.Bpp(), 24);
 }
@@ -137,7 +137,7 @@ TEST_F(LoadPictureTest, FailuresNameTheirCauseAndKeepThePicture) {
                           ": файл является PNG-картинкой, а не BMP"},
     };
     for (const TCase& c : cases) {
-        TFastDIB dib = Loaded(5, 4);
+        TDecodedPicture dib(Loaded(5, 4));
         const std::string message = ErrorOf(Dir / c.Name, dib);
         if (c.Message.back() == '*') {
             const size_t stem = c.Message.size() - 1;
@@ -157,7 +157,7 @@ TEST_F(LoadPictureTest, AnUnreadableFileCannotBeOpened) {
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
     const std::string expected = "Cannot open file " + file;
     if (geteuid() != 0) {
-        TFastDIB dib;
+        TDecodedPicture dib;
         EXPECT_EQ(ErrorOf(file, dib), expected);
         return;
     }
@@ -167,7 +167,7 @@ TEST_F(LoadPictureTest, AnUnreadableFileCannotBeOpened) {
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(2);
-        TFastDIB dib;
+        TDecodedPicture dib;
         _exit(ErrorOf(file, dib) == expected ? 0 : 1);
     }
     int status = 0;
@@ -186,7 +186,7 @@ TEST_F(LoadPictureTest, DepthsBelowTwentyFourAreConverted) {
         indexed.Scanline(0)[x] = 3;
         indexed.Scanline(1)[x] = 9;
     }
-    TFastDIB dib;
+    TDecodedPicture dib;
     LoadPicture(Dir.Write("indexed.bmp", EncodeBmp(indexed)), dib);
     EXPECT_EQ(dib.Bpp(), 24);
     EXPECT_EQ(dib.Pixel(0, 0), RGBColor(10, 20, 30));
@@ -204,7 +204,7 @@ TEST_F(LoadPictureTest, GrayscaleJpegBecomesGrayTwentyFourBits) {
     const TFastDIB ramp = GrayRamp(32);
     TJpegWriteOptions gray;
     gray.Grayscale = true;
-    TFastDIB dib;
+    TDecodedPicture dib;
     LoadPicture(Dir.Write("ramp.jpg", EncodeJpeg(ramp, gray)), dib);
     ASSERT_EQ(dib.Bpp(), 24);
     std::set<TColor> levels;
@@ -226,7 +226,7 @@ TEST_F(LoadPictureTest, LowColourDisplayQuantisesEveryJpeg) {
         for (int x = 0; x < 128; ++x)
             rainbow.SetPixel(x, y, RGBColor(uint8_t(x * 2), uint8_t(y * 4), uint8_t(255 - x)));
     const std::string file = Dir.Write("rainbow.jpg", EncodeJpeg(rainbow));
-    TFastDIB dib;
+    TDecodedPicture dib;
     auto distinctColours = [&dib] {
         std::set<TColor> colours;
         for (int y = 0; y < dib.Height(); ++y)
@@ -251,7 +251,7 @@ TEST_F(LoadPictureTest, AJpegCutShortStillLoads) {
             busy.SetPixel(x, y, RGBColor(uint8_t(x * 37 ^ y * 11), uint8_t(x * y), uint8_t(y * 5)));
     const std::vector<uint8_t> whole = EncodeJpeg(busy);
     const std::vector<uint8_t> half(whole.begin(), whole.begin() + long(whole.size() / 2));
-    TFastDIB dib;
+    TDecodedPicture dib;
     LoadPicture(Dir.Write("half.jpg", half), dib);
     EXPECT_EQ(dib.Width(), 64);
     EXPECT_EQ(dib.Height(), 48);

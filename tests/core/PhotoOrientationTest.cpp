@@ -100,8 +100,8 @@ TFastDIB Scene(int w, int h) {
     return dib;
 }
 
-TFastDIB Decode(const TBytes& file, bool quantizeAll = false) {
-    TFastDIB dib;
+TDecodedPicture Decode(const TBytes& file, bool quantizeAll = false) {
+    TDecodedPicture dib;
     ReadJpeg(file.data(), file.size(), dib, quantizeAll);
     dib.ConvertTo24();
     return dib;
@@ -182,7 +182,7 @@ TEST(PhotoOrientationTest, ATurnedPhotoIsATurnedPictureToLoadPicture) {
     TJpegWriteOptions options;
     options.ExifOrientation = 6;
     const std::string file = dir.Write("phone.jpg", EncodeJpeg(Scene(64, 48), options));
-    TFastDIB dib;
+    TDecodedPicture dib;
     LoadPicture(file, dib);
     EXPECT_EQ(dib.Width(), 48);
     EXPECT_EQ(dib.Height(), 64);

@@ -37,16 +37,16 @@ TPoint PatchMiddle(int i) {
     return {i * kPatch + kPatch / 2, kPatch / 2};
 }
 
-TFastDIB Read(const TBytes& file) {
-    TFastDIB dib;
+TDecodedPicture Read(const TBytes& file) {
+    TDecodedPicture dib;
     ReadJpeg(file.data(), file.size(), dib, false);
     dib.ConvertTo24();
     return dib;
 }
 
-TFastDIB Shown(TFastDIB dib) {
+TFastDIB Shown(TDecodedPicture dib) {
     FitPicture(dib, 10000, 10000);
-    return dib;
+    return std::move(dib);
 }
 
 void ExpectConverted(const TFastDIB& shown, const TFastDIB& untagged, const TBytes& profile) {

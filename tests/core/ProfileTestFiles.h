@@ -3,6 +3,7 @@
 // without a profile, and how the board shows them.
 
 #include "core/Types.h"
+#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 
 #include <cstdint>
@@ -23,9 +24,9 @@ TBytes PatchesJpeg(const TBytes& profile, int chunks = 1, bool grayscale = false
 TPoint PatchMiddle(int i);
 
 // The file read by the JPEG reader, at 24 bits per pixel.
-TFastDIB Read(const TBytes& file);
+TDecodedPicture Read(const TBytes& file);
 // The picture as the board shows it at scale 1: fitted into a box it fits already.
-TFastDIB Shown(TFastDIB dib);
+TFastDIB Shown(TDecodedPicture dib);
 
 // Every patch of shown is the file's own colour (from the untagged file) converted by profile,
 // within two levels, in each patch's first, middle and last row.

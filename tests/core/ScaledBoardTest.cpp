@@ -232,7 +232,8 @@ namespace {
 // A board of 8 x 6 on the big area drawn at a ratio, its picture painted by DetailPicture.
 struct TScaledBoard {
     TBoard Board;
-    TFastDIB Source, Picture;
+    TFastDIB Source;
+    TDecodedPicture Picture;
     TBoardView View{Board, Picture};
     const TFastDIB& Surface = View.Surface();
     const TFastDIB& Drag = View.DragDib();
@@ -406,14 +407,15 @@ TEST(ScaledBoard, LayingOutAgainKeepsTheDetailAndTakesANewPicture) {
 
     // Another picture of the same size in the same image is a new picture.
     const TFastDIB other = DetailPicture(2400, 1800, 100);
-    f.Picture.CopyFrom(other);
-    f.View.NewPicture();
+    TDecodedPicture copy;
+    copy.CopyFrom(other);
+    f.View.SetPicture(std::move(copy));
     f.View.LayoutBoard(false);
     f.ExpectCellsShow(f.ExpectedDevicePicture(other));
 
     // Back at a ratio of 1 the board is drawn from the logical picture, as always.
-    f.Picture.CopyFrom(other);
-    f.View.NewPicture();
+    copy.CopyFrom(other);
+    f.View.SetPicture(std::move(copy));
     f.View.SetRatio(1.0);
     f.View.SetArea(813, 613);
     f.View.LayoutBoard(false);
@@ -435,7 +437,7 @@ TEST(ScaledBoard, APieceTakesNoColourFromItsNeighboursInThePicture) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Ratio) + " cells of " + std::to_string(c.CellSide));
         TBoard board;
-        TFastDIB picture = CellPicture(4, 4, c.CellSide, c.CellSide);
+        TDecodedPicture picture(CellPicture(4, 4, c.CellSide, c.CellSide));
         TBoardView view{board, picture};
         board.Build(4, 4);
         view.SetRatio(c.Ratio);

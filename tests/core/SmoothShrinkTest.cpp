@@ -9,6 +9,8 @@
 #include "game/BoardView.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
+#include "support/TempDir.h"
+#include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,18 @@ namespace {
 uint32_t NextRandom(uint32_t& seed) {
     seed = seed * 1103515245u + 12345u;
     return seed >> 16;
+}
+
+// A picture of random colours.
+TFastDIB RandomPicture(int w, int h, int bpp, uint32_t& seed) {
+    TFastDIB dib;
+    dib.SetSize(w, h, bpp);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dib.SetPixel(x, y,
+                         RGBColor(uint8_t(NextRandom(seed)), uint8_t(NextRandom(seed)),
+                                  uint8_t(NextRandom(seed))));
+    return dib;
 }
 
 double CubicWeight(double x) {
@@ -134,13 +148,7 @@ TEST(ShrinkSmoothly, EveryPixelIsTheCubicSumOfTheBlocksAroundIt) {
             SCOPED_TRACE(std::to_string(bpp) + " bits, " + std::to_string(c.SrcW) + "x" +
                          std::to_string(c.SrcH) + " to " + std::to_string(c.DstW) + "x" +
                          std::to_string(c.DstH));
-            TFastDIB src;
-            src.SetSize(c.SrcW, c.SrcH, bpp);
-            for (int y = 0; y < c.SrcH; ++y)
-                for (int x = 0; x < c.SrcW; ++x)
-                    src.SetPixel(x, y,
-                                 RGBColor(uint8_t(NextRandom(seed)), uint8_t(NextRandom(seed)),
-                                          uint8_t(NextRandom(seed))));
+            TFastDIB src = RandomPicture(c.SrcW, c.SrcH, bpp, seed);
             ASSERT_TRUE(CanShrinkSmoothly(src, c.DstW, c.DstH));
             TFastDIB dst;
             dst.SetSize(c.DstW, c.DstH, bpp);
@@ -293,7 +301,8 @@ double MoireRms(const TFastDIB& shrunk, int sw, int sh, int width, int height) {
 // back from the surface cell by cell (every piece at home).
 struct TZoneBoard {
     TBoard Board;
-    TFastDIB Picture, Shown;
+    TFastDIB Shown;
+    TDecodedPicture Picture;
     TBoardView View{Board, Picture};
     const TFastDIB& Surface = View.Surface();
 
@@ -340,4 +349,163 @@ TEST(ShrinkSmoothly, AZonePlateFinerThanTheDevicePixelsShowsNoFalseRings) {
         FitPreview(plate, DeviceArea(148, 111, ratio), preview);
         EXPECT_LE(MoireRms(preview, 6000, 4000, preview.Width(), preview.Height()), 15.0);
     }
+}
+
+// The same plate stored as a JPEG file and decoded only at the size that is shown: the reduced
+// decode leaves no false rings on the board or in the previews either.
+TEST(ShrinkSmoothly, AZonePlateReadReducedShowsNoFalseRings) {
+    TTempDir dir;
+    TJpegWriteOptions options;
+    options.Quality = 95;
+    options.Subsample420 = false;
+    const std::string file = dir.Write("plate.jpg", EncodeJpeg(ZonePlate(6000, 4000), options));
+    for (double ratio : {2.0, 1.5}) {
+        SCOPED_TRACE("ratio " + std::to_string(ratio));
+        TBoard board;
+        TDecodedPicture picture;
+        TBoardView view(board, picture);
+        board.Build(8, 6);
+        view.SetRatio(ratio);
+        view.SetArea(813, 613);
+        view.SetGap(1);
+        view.ReadPicture(file, 8, 6);
+        EXPECT_LT(picture.Width(), 6000) << "read at full size";
+        view.LayoutBoard(false);
+        const TFastDIB& device = view.DrawnPicture();
+        EXPECT_LE(MoireRms(device, 6000, 4000, device.Width(), device.Height()), 15.0);
+        TFastDIB preview;
+        ReadPreview(file, DeviceArea(148, 111, ratio), TPreviewRead::FullAtRatio1, preview);
+        EXPECT_LE(MoireRms(preview, 6000, 4000, preview.Width(), preview.Height()), 15.0);
+    }
+    // The open-picture pane reads it reduced at a ratio of 1 as well.
+    TFastDIB pane;
+    ReadPreview(file, DeviceArea(180, 135, 1.0), TPreviewRead::Reduced, pane);
+    EXPECT_LE(MoireRms(pane, 6000, 4000, pane.Width(), pane.Height()), 15.0);
+}
+
+namespace {
+
+// The weights of the source pixels start .. end - 1 for output pixel o of a part whose window
+// from .. to becomes out pixels: the kernel at least two source pixels wide each way.
+std::vector<double> PlainPartWeights(const TShrinkPart& p, int o) {
+    const double step = (p.To - p.From) / (p.DstEnd - p.DstStart);
+    const double scale = std::max(step, 1.0), centre = p.From + (o + 0.5) * step;
+    std::vector<double> w;
+    for (int j = p.Start; j < p.End; ++j)
+        w.push_back(CubicWeight((j + 0.5 - centre) / scale));
+    return w;
+}
+
+const TShrinkPart& PartAt(const std::vector<TShrinkPart>& parts, int o) {
+    for (const TShrinkPart& p : parts)
+        if (o >= p.DstStart && o < p.DstEnd)
+            return p;
+    return parts.back();
+}
+
+} // namespace
+
+// A picture cut into parts (the cells of the board, whole or with edges between pixels, as a
+// picture decoded reduced has them): every pixel of a part is the cubic sum of that part's own
+// pixels around its place in the part's window, and the one pass gives the bytes of each part
+// shrunk alone.
+TEST(ShrinkSmoothly, EachPartIsShrunkFromItsOwnPixelsOnly) {
+    using TParts = std::vector<TShrinkPart>;
+    const struct {
+        const char* Name;
+        int SrcW, SrcH;
+        TParts Columns, Rows;
+    } cases[] = {
+        {"whole pixels", 40, 30,
+         {{0, 13, 0, 13, 0, 7}, {13, 27, 13, 27, 7, 14}, {27, 40, 27, 40, 14, 21}},
+         {{0, 15, 0, 15, 0, 8}, {15, 30, 15, 30, 8, 16}}},
+        {"edges between pixels", 40, 30,
+         {{0, 14, 0, 13.4, 0, 7}, {13, 27, 13.4, 26.8, 7, 14}, {26, 40, 26.8, 39.7, 14, 21}},
+         {{0, 16, 0, 15.25, 0, 11}, {15, 30, 15.25, 29.9, 11, 20}}},
+        {"a window shorter than its cell, a part of one pixel", 30, 9,
+         {{0, 11, 0, 10.5, 0, 12}, {10, 11, 10.5, 10.9, 12, 14}, {10, 30, 10.9, 30, 14, 22}},
+         {{0, 9, 0.25, 8.75, 0, 5}}},
+        {"the rest after the last cell", 33, 20,
+         {{0, 16, 0, 16, 0, 9}, {16, 32, 16, 32, 9, 18}, {32, 33, 32, 33, 18, 19}},
+         {{0, 10, 0, 9.5, 0, 6}, {9, 20, 9.5, 19, 6, 12}, {19, 20, 19, 20, 12, 13}}},
+    };
+    uint32_t seed = 7;
+    for (int bpp : {24, 32})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(bpp) + " bits");
+            TFastDIB src = RandomPicture(c.SrcW, c.SrcH, bpp, seed);
+            TFastDIB dst;
+            dst.SetSize(c.Columns.back().DstEnd, c.Rows.back().DstEnd, bpp);
+            ASSERT_TRUE(CanShrinkPartsSmoothly(src, dst, c.Columns, c.Rows));
+            ShrinkPartsSmoothly(src, dst, c.Columns, c.Rows);
+            for (int y = 0; y < dst.Height(); ++y)
+                for (int x = 0; x < dst.Width(); ++x) {
+                    const TShrinkPart& px = PartAt(c.Columns, x);
+                    const TShrinkPart& py = PartAt(c.Rows, y);
+                    const std::vector<double> wx = PlainPartWeights(px, x - px.DstStart);
+                    const std::vector<double> wy = PlainPartWeights(py, y - py.DstStart);
+                    double total[3] = {}, weight = 0;
+                    for (size_t j = 0; j < wy.size(); ++j)
+                        for (size_t i = 0; i < wx.size(); ++i) {
+                            const double w = wx[i] * wy[j];
+                            const TColor p = src.Pixel(px.Start + int(i), py.Start + int(j));
+                            weight += w;
+                            for (int k = 0; k < 3; ++k)
+                                total[k] += w * double((p >> (8 * k)) & 255);
+                        }
+                    const TColor got = dst.Pixel(x, y);
+                    for (int k = 0; k < 3; ++k) {
+                        const double want =
+                            std::clamp(std::floor(total[k] / weight + 0.5), 0.0, 255.0);
+                        ASSERT_LE(std::fabs(double((got >> (8 * k)) & 255) - want), 1.0)
+                            << x << "," << y << " channel " << k;
+                    }
+                }
+            // Each part shrunk alone from a copy of its pixels gives the same bytes.
+            for (const TShrinkPart& py : c.Rows)
+                for (const TShrinkPart& px : c.Columns) {
+                    TFastDIB part, alone;
+                    part.SetSize(px.End - px.Start, py.End - py.Start, bpp);
+                    CopyRect(part, 0, 0, part.Width(), part.Height(), src, px.Start, py.Start);
+                    alone.SetSize(px.DstEnd - px.DstStart, py.DstEnd - py.DstStart, bpp);
+                    ShrinkSmoothly(part, alone,
+                                   {px.From - px.Start, px.To - px.From, py.From - py.Start,
+                                    py.To - py.From});
+                    for (int y = 0; y < alone.Height(); ++y)
+                        for (int x = 0; x < alone.Width(); ++x)
+                            ASSERT_EQ(alone.Pixel(x, y),
+                                      dst.Pixel(px.DstStart + x, py.DstStart + y))
+                                << "part at " << px.DstStart << "," << py.DstStart;
+                }
+        }
+}
+
+// Parts out of order, leaving a gap, or shrinking so much that blocks would be averaged first are
+// refused.
+TEST(ShrinkSmoothly, PartsThatDoNotCoverThePictureInOrderAreRefused) {
+    TFastDIB src, dst;
+    src.SetSize(40, 30, 24);
+    dst.SetSize(20, 15, 24);
+    const std::vector<TShrinkPart> rows = {{0, 30, 0, 30, 0, 15}};
+    const struct {
+        const char* Name;
+        std::vector<TShrinkPart> Columns;
+        bool Fits;
+    } cases[] = {
+        {"in order", {{0, 20, 0, 20, 0, 10}, {20, 40, 20, 40, 10, 20}}, true},
+        {"a gap in the result", {{0, 20, 0, 20, 0, 9}, {20, 40, 20, 40, 10, 20}}, false},
+        {"short of the result", {{0, 20, 0, 20, 0, 10}, {20, 40, 20, 40, 10, 19}}, false},
+        {"out of order", {{20, 40, 20, 40, 0, 10}, {0, 20, 0, 20, 10, 20}}, false},
+        {"past the picture", {{0, 20, 0, 20, 0, 10}, {20, 41, 20, 41, 10, 20}}, false},
+        {"a window outside its part", {{0, 20, 0, 21, 0, 10}, {20, 40, 21, 40, 10, 20}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(CanShrinkPartsSmoothly(src, dst, c.Columns, rows), c.Fits);
+    }
+    TFastDIB small;
+    small.SetSize(4, 15, 24);
+    EXPECT_FALSE(CanShrinkPartsSmoothly(src, small, {{0, 40, 0, 40, 0, 4}}, rows))
+        << "blocks of two pixels would be averaged first";
+    EXPECT_THROW(ShrinkPartsSmoothly(src, small, {{0, 40, 0, 40, 0, 4}}, rows), EQdrError);
 }

@@ -101,7 +101,7 @@ TEST(VectorPaths, ThePlainPathsGiveTheVectorPathsBytes) {
         options.ExifOrientation = orientation;
         const std::vector<uint8_t> file = EncodeJpeg(Noise(303, 37, 24, 7), options);
         ExpectSameBothWays([&] {
-            TFastDIB dib;
+            TDecodedPicture dib;
             ReadJpeg(file.data(), file.size(), dib, false);
             return dib;
         });

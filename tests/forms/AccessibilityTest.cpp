@@ -9,13 +9,14 @@
 #include "forms/HelpFrm.h"
 #include "forms/NewGameFrm.h"
 #include "forms/widgets/Accessibility.h"
+#include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/GroupBox.h"
 #include "forms/widgets/ImageControl.h"
+#include "forms/widgets/StdControls.h"
 #include "game/GameTime.h"
 #include "support/CellPictures.h"
-#include "support/SettingsScope.h"
 #include "writers/PictureWriters.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -288,7 +290,7 @@ TEST_F(AccessibilityTest, TheGaugesValueAndThePlayTimeReachAScreenReaderAsTheyCh
 }
 
 TEST_F(AccessibilityTest, TheNewGameDialogsTreeGivesRolesNamesAndValues) {
-    TNewGameForm dialog;
+    TNewGameForm dialog(Services());
     const QString preview = QStringLiteral("Предварительный просмотр");
     // Each track bar is heard with the value its panel shows; the panels themselves are not
     // heard a second time.
@@ -321,8 +323,65 @@ TEST_F(AccessibilityTest, TheNewGameDialogsTreeGivesRolesNamesAndValues) {
     EXPECT_EQ(value->maximumValue().toInt(), 10);
 }
 
+// Each kind of the game's controls, made on its own in a plain window: what it answers comes from
+// the Qt control it derives from, with only what Qt cannot know added.
+TEST_F(AccessibilityTest, EachKindOfControlAnswersItsRoleNameAndValueOnItsOwn) {
+    QWidget window;
+    auto* fresh = new TGauge(&window);
+    fresh->setAccessibleName(QStringLiteral("Индикатор"));
+    auto* full = new TGauge(&window);
+    full->setAccessibleName(QStringLiteral("Полный"));
+    full->SetProgress(100);
+    auto* box = new TGroupBox(QStringLiteral("Статистика игры"), &window);
+    auto* hidden = new QPushButton(QStringLiteral("Скрытая"), box);
+    hidden->hide();
+    auto* leftOut = new TBevelPanel(box);
+    LeaveOutOfTree(leftOut);
+    auto* inBox = new QPushButton(QStringLiteral("Видимая"), box);
+    auto* text = new TBevelPanel(&window);
+    text->SetCaption(QStringLiteral("0:00:07"));
+    auto* pane = new TBevelPanel(&window);
+    pane->setAccessibleName(QStringLiteral("Панель"));
+    new QPushButton(QStringLiteral("В панели"), pane);
+    auto* picture = new TImageControl(&window);
+    picture->setAccessibleName(QStringLiteral("Картинка"));
+    auto* bar = new TTrackBar(&window);
+    bar->setRange(2, 10);
+    bar->setValue(7);
+    bar->setAccessibleName(QStringLiteral("Столбцы"));
+
+    ExpectTree(
+        window,
+        {
+            {fresh, QAccessible::ProgressBar, QStringLiteral("Индикатор"), QStringLiteral("0%")},
+            {full, QAccessible::ProgressBar, QStringLiteral("Полный"), QStringLiteral("100%")},
+            {box, QAccessible::Grouping, QStringLiteral("Статистика игры"), QString()},
+            {inBox, QAccessible::Button, QStringLiteral("Видимая"), QString()},
+            {text, QAccessible::StaticText, QStringLiteral("0:00:07"), QStringLiteral("0:00:07")},
+            {pane, QAccessible::Pane, QStringLiteral("Панель"), QString()},
+            {picture, QAccessible::Graphic, QStringLiteral("Картинка"), QString()},
+            {bar, QAccessible::Slider, QStringLiteral("Столбцы"), QStringLiteral("7")},
+        });
+    const auto tree = Tree(window);
+    EXPECT_EQ(tree.count(hidden), 0u) << "a hidden control of a group box";
+    EXPECT_EQ(tree.count(leftOut), 0u) << "a control the group box leaves out";
+    for (const auto& [gauge, percent] : {std::pair{fresh, 0}, std::pair{full, 100}}) {
+        QAccessibleValueInterface* value = tree.at(gauge)->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->currentValue().toInt(), percent);
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
+        EXPECT_EQ(value->maximumValue().toInt(), 100);
+    }
+
+    // Children stand at the box's own corner: no room is kept for a style's frame or title, also
+    // after the font changes.
+    box->setGeometry(0, 0, 150, 90);
+    box->setFont(PixelFont(QStringLiteral("Verdana"), 20));
+    EXPECT_EQ(box->contentsRect(), box->rect());
+}
+
 TEST_F(AccessibilityTest, NewGameDialog) {
-    TNewGameForm dialog;
+    TNewGameForm dialog(Services());
     const TTitles titles = {
         {dialog.LstBoxFiles, dialog.GrBoxSelImage->Caption()},
         {dialog.TrBarPercent, dialog.Label1->text()},
@@ -428,9 +487,8 @@ bool WasAnnounced(QAccessible::Event type, QObject* object, const QString& child
 
 TEST_F(AccessibilityTest, TheListNamesTheChosenPictureAndTheTrackBarsTheirValues) {
     const std::string second = Dir.Write("second.bmp", EncodeBmp(CellPicture(2, 2, 10, 10)));
-    TCoreSettingsScope pictures;
-    pictures.SetPictures({Picture, second});
-    TNewGameForm dialog;
+    TTestLibrary pictures({Picture, second});
+    TNewGameForm dialog(TestServices(Dialogs, &pictures));
     ShowActive(dialog);
     TListening listening;
     // The list may hold the focus already (the dialog opens on it): it takes it anew below.

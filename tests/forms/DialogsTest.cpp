@@ -39,14 +39,14 @@ TEST(ErrorBoxText, AFullStopFollowsTextsEndingAboveIt) {
 TEST(Guarded, AnEscapingErrorIsShownOnceAndTheProgramGoesOn) {
     TRecordingDialogs dialogs;
     QWidget parent;
-    Guarded(&parent, [] { throw std::runtime_error("Division by zero"); });
+    Guarded(dialogs, &parent, [] { throw std::runtime_error("Division by zero"); });
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Division by zero."));
     EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Quadrela"));
     EXPECT_EQ(dialogs.Messages[0].Icon, TMsgIcon::Error);
 
     bool ran = false;
-    Guarded(&parent, [&] { ran = true; });
+    Guarded(dialogs, &parent, [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_EQ(dialogs.Messages.size(), 1u);
 }
@@ -78,7 +78,7 @@ TEST(ErrorBox, StandsCentredOverTheWindowItBelongsToOrElseTheMainWindow) {
                 box->done(0);
             }
         });
-        ShowErrorBox(&dialog, std::runtime_error("Cannot open file"));
+        ShowErrorBox(RealDialogs(), &dialog, std::runtime_error("Cannot open file"));
         const QWidget& owner = c.OverDialog ? static_cast<QWidget&>(dialog) : main;
         const QPoint centre = owner.geometry().center();
         EXPECT_LE((boxCentre - centre).manhattanLength(), 2)

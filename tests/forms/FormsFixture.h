@@ -1,18 +1,54 @@
 #pragma once
 // What the widget tests share: a message-box seam that records instead of showing, a picture
-// library of the test's own, and pictures whose every cell has its own colour.
+// library of the test's own, the services the windows under test are made with, and pictures
+// whose every cell has its own colour.
 
 #include "forms/Dialogs.h"
+#include "forms/PreviewLoader.h"
+#include "forms/Screen.h"
+#include "forms/Services.h"
+#include "game/Random.h"
 #include "pictures/FastDib.h"
+#include "pictures/PictureList.h"
 #include "support/CellPictures.h"
-#include "support/ProgramSettingsScope.h"
 #include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// Every preview asked for so far has been read and shown (the dialogs read them on worker
+// threads), with its error box if it failed.
+inline void WaitForPreviews() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return TPreviewLoader::Running() == 0; }, 20000))
+        << "a preview is still being read";
+}
+
+// Hands every event the watched object receives to a function while the recorder lives.
+class TEventRecorder : public QObject {
+  public:
+    TEventRecorder(QObject* watched, std::function<void(QEvent*)> seen)
+        : FWatched(watched), FSeen(std::move(seen)) {
+        FWatched->installEventFilter(this);
+    }
+    ~TEventRecorder() override { FWatched->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FWatched)
+            FSeen(event);
+        return false;
+    }
+
+  private:
+    QObject* FWatched;
+    std::function<void(QEvent*)> FSeen;
+};
 
 struct TShownMessage {
     QString Text;
@@ -21,11 +57,9 @@ struct TShownMessage {
 };
 
 // Records every message box; modal dialogs are answered by a function of the test's choice. The
-// program's dialogs go to it for its lifetime.
+// windows given it in their services show their boxes and modal windows to it.
 class TRecordingDialogs : public TDialogs {
   public:
-    TRecordingDialogs() { FSettings.SetDialogs(*this); }
-
     std::vector<TShownMessage> Messages;
     std::function<void(const TShownMessage&)> OnMessage;
     // Answers a modal dialog; without one, the dialog is cancelled.
@@ -39,9 +73,6 @@ class TRecordingDialogs : public TDialogs {
             OnMessage(Messages.back());
     }
     int Exec(QDialog& dialog) override;
-
-  private:
-    TProgramSettingsScope FSettings;
 };
 
 // Shows a window and makes it the active one, so that the focus and the keys go where the player
@@ -49,8 +80,23 @@ class TRecordingDialogs : public TDialogs {
 // handling an event, so the application is told directly as well.
 void ShowActive(QWidget& window);
 
-// Replaces the program's picture library with the given paths for the test's lifetime.
-class TPictureLibraryScope : public TCoreSettingsScope {
+// A picture library of the test's own, holding the given paths.
+class TTestLibrary : public TPictureList {
   public:
-    explicit TPictureLibraryScope(const std::vector<std::string>& paths) { SetPictures(paths); }
+    explicit TTestLibrary(const std::vector<std::string>& paths = {}) {
+        for (const std::string& path : paths)
+            Add(path);
+    }
 };
+
+// The screen every widget test assumes; tests of other screens give the windows their own.
+const TScreen& TestScreen();
+
+// The services of a window under test: its boxes and modal windows go to dialogs, its pictures
+// come from pictures, its random choices from random (the clock-seeded generator when none), its
+// screen is TestScreen(), and pictures are read as they are.
+TServices TestServices(TDialogs& dialogs, TPictureList* pictures = nullptr,
+                       TRandomSource* random = nullptr);
+// The same with real message boxes, no library and the clock-seeded generator, for a window that
+// shows neither.
+TServices TestServices();

@@ -3,7 +3,6 @@
 
 #include "forms/QtSettings.h"
 #include "forms/QtTranslation.h"
-#include "forms/Screen.h"
 
 #include <QApplication>
 
@@ -19,8 +18,6 @@ int main(int argc, char** argv) {
     InstallQtTranslation();
     // As the game does: Qt's own widgets keep nothing between runs.
     KeepNoSettings();
-    // The offscreen screen is small; tests of the narrow-screen layout set their own size.
-    SetScreenSizeOverride(QSize(1280, 1024));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

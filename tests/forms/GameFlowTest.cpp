@@ -372,7 +372,8 @@ TEST_F(GameFlowTest, TheTimerWritesThePlayTimeEverySecond) {
 
 TEST_F(GameFlowTest, AFirstPictureThatFailsLeavesTheWindowWithoutAGame) {
     const std::string broken = Dir.Write("broken.jpg", std::string("This is no picture.\n"));
-    TPictureLibraryScope library({broken});
+    Library.Clear();
+    Library.Add(broken);
     auto form = MakeForm();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("JPEG error #52."));
@@ -447,7 +448,7 @@ TEST_F(GameFlowTest, ANewGameThatFailsToLoadKeepsTheCurrentGame) {
         const TFastDIB surface = CopyOf(form->Surface());
 
         // As the new-game button does it: an error is shown and the handler goes no further.
-        Guarded(form.get(), [&] { form->StartGame(c.File, 50, 4, 4); });
+        Guarded(Dialogs, form.get(), [&] { form->StartGame(c.File, 50, 4, 4); });
         ASSERT_EQ(Dialogs.Messages.size(), 1u);
         EXPECT_EQ(Dialogs.Messages[0].Icon, TMsgIcon::Error);
         EXPECT_EQ(Dialogs.Messages[0].Caption, QStringLiteral("Quadrela"));

@@ -178,5 +178,5 @@ class HighDpiTest : public TMainFormTest {
     std::unique_ptr<TMainForm> Form;
     qreal Ratio = 1;
     std::string File;
-    TFastDIB Full;
+    TDecodedPicture Full;
 };

@@ -54,7 +54,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
         wrongPreviewPixels(*Form, *Form->ImgPreview, clQdrWindow, Ratio > 1 ? &board : nullptr), 0);
 
     // The new-game dialog's preview, on the button face.
-    const int row = PictureList().Add(File);
+    const int row = Library.Add(File);
     bool shown = false;
     Dialogs.OnModal = [&](QDialog& dialog) {
         auto& form = static_cast<TNewGameForm&>(dialog);
@@ -62,6 +62,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         form.LstBoxFiles->setCurrentRow(row == 0 ? 1 : 0);
         form.LstBoxFiles->setCurrentRow(row);
+        WaitForPreviews();
         EXPECT_TRUE(form.BtnNewGame->isEnabled());
         EXPECT_EQ(wrongPreviewPixels(dialog, *form.ImgPreview, clBtnFace, nullptr), 0);
         shown = true;
@@ -73,10 +74,11 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
     // The open-picture dialog's pane: 180 x 135 logical with a sunken frame of one line, the
     // picture fitted to the 178 x 133 inside it and centred there on the device pixels that show
     // it, the frame whole on every side.
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(Services());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     emit dialog.currentChanged(QString::fromStdString(File));
+    WaitForPreviews();
     const TImageControl& image = *dialog.PreviewImage();
     EXPECT_EQ(image.size(), QSize(178, 133));
     EXPECT_EQ(wrongPreviewPixels(dialog, image, clBtnFace, nullptr, QSize(178, 133)), 0);

@@ -76,7 +76,7 @@ TEST_F(LookTest, ControlsOnTheMenuPanelKeepNeutralOutlines) {
 // its group box as it has to the left one. Captions that fit keep their font.
 TEST_F(LookTest, CaptionsStandClearOfTheirGroupBoxesFrames) {
     auto form = MakeForm();
-    TNewGameForm dialog;
+    TNewGameForm dialog(Services());
     const TMainForm& f = *form;
     for (const TGroupBox* box : {f.GrBoxMoveCells, f.GrBoxGameStatistic, f.GrBoxOptions,
                                  f.GrBoxSmallMoveCells, dialog.GrBoxPreview, dialog.GrBoxSelImage,

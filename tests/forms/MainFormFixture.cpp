@@ -112,7 +112,7 @@ TMainFormTest::TMainFormTest()
 TMainFormTest::~TMainFormTest() = default;
 
 std::unique_ptr<TMainForm> TMainFormTest::MakeForm() {
-    auto form = std::make_unique<TMainForm>();
+    auto form = std::make_unique<TMainForm>(Services());
     form->show();
     return form;
 }

@@ -48,7 +48,9 @@ class TMainFormTest : public ::testing::Test {
     TMainFormTest();
     ~TMainFormTest() override;
 
-    // A fresh window on the fixture's library; the first game starts in it.
+    // The fixture's library and dialogs, the clock-seeded generator.
+    TServices Services() { return TestServices(Dialogs, &Library); }
+    // A fresh window on the fixture's services; the first game starts in it.
     std::unique_ptr<TMainForm> MakeForm();
     // A fresh window shown on the screen, and its device pixel ratio, which in a run with
     // QT_SCALE_FACTOR is the factor asked for (a fatal failure otherwise).
@@ -57,6 +59,6 @@ class TMainFormTest : public ::testing::Test {
     TTempDir Dir;
     // The 400 x 300 cell picture.
     std::string Picture;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
 };

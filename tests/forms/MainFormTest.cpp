@@ -19,14 +19,14 @@ class MainFormTest : public ::testing::Test {
 
     TTempDir Dir;
     std::string Picture;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
 };
 
 } // namespace
 
 TEST_F(MainFormTest, TheFirstGameStartsAtOnce) {
-    TMainForm form;
+    TMainForm form(TestServices(Dialogs, &Library));
     EXPECT_FALSE(form.Terminated());
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(form.InPlay());
@@ -46,8 +46,8 @@ TEST_F(MainFormTest, TheFirstGameStartsAtOnce) {
 }
 
 TEST_F(MainFormTest, NoPicturesEndsTheProgram) {
-    TPictureLibraryScope empty({});
-    TMainForm form;
+    TTestLibrary empty;
+    TMainForm form(TestServices(Dialogs, &empty));
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("Картинки не найдены"));
     EXPECT_EQ(Dialogs.Messages[0].Caption, QStringLiteral("Quadrela"));

@@ -62,14 +62,17 @@ inline int ClosingResult(const QDialog& dialog) {
 }
 
 // A key pressed by the player on a control that has the focus.
+// The previews it asks for are then read and shown.
 inline void PressOn(QWidget* control, Qt::Key key, int times = 1) {
     control->setFocus();
     for (int i = 0; i < times; ++i)
         QTest::keyClick(control, key);
+    WaitForPreviews();
 }
 
 inline void Click(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton);
+    WaitForPreviews();
 }
 
 inline QStringList Rows(const QListWidget* list) {
@@ -126,14 +129,13 @@ class NewGameDialogTest : public ::testing::Test {
                    Dir.Write("fit.bmp", EncodeBmp(FitPicture)), Dir / "gone.bmp",
                    Dir.Write("small.bmp", EncodeBmp(SmallPicture)),
                    Dir.Write("tall.bmp", EncodeBmp(CellPicture(1, 1, 300, 300))),
-                   Dir.Write("thin.bmp", EncodeBmp(CellPicture(1, 1, 1000, 2)))}) {
-        Library.SetRandom(Random);
-    }
+                   Dir.Write("thin.bmp", EncodeBmp(CellPicture(1, 1, 1000, 2)))}) {}
 
-    // A dialog whose random choice falls on row.
-    std::unique_ptr<TNewGameForm> Open(uint32_t row) {
+    // A dialog on library (the fixture's when none) whose random choice falls on row.
+    std::unique_ptr<TNewGameForm> Open(uint32_t row, TPictureList* library = nullptr) {
         Random.Script = {row};
-        return std::make_unique<TNewGameForm>();
+        return std::make_unique<TNewGameForm>(
+            TestServices(Dialogs, library ? library : &Library, &Random));
     }
 
     // The preview of a row whose picture loads.
@@ -141,7 +143,7 @@ class NewGameDialogTest : public ::testing::Test {
         const TFastDIB& surface = form.PreviewSurface();
         switch (row) {
         case kAB: {
-            TFastDIB decoded;
+            TDecodedPicture decoded;
             LoadPicture(Dir / "a.b.jpg", decoded);
             return ShowsAt(surface, decoded, 44, 35);
         }
@@ -190,7 +192,7 @@ class NewGameDialogTest : public ::testing::Test {
     const TFastDIB FitPicture = CellPicture(2, 2, 74, 50);
     const TFastDIB SmallPicture = CellPicture(2, 1, 50, 50);
     TTempDir Dir;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
     TLoggedRandom Random;
 };

@@ -12,16 +12,15 @@ class NewGameFlowTest : public ::testing::Test {
         : Cells(Dir.Write("cells.bmp", EncodeBmp(CellPicture(8, 6, 50, 50)))),
           Strip(Dir.Write("strip.bmp", EncodeBmp(CellPicture(10, 2, 40, 40)))),
           Library({Cells, Strip}) {
-        Library.SetRandom(Random);
         Random.Script = {0};
-        Form = std::make_unique<TMainForm>();
+        Form = std::make_unique<TMainForm>(TestServices(Dialogs, &Library, &Random));
         Form->show();
     }
 
     TTempDir Dir;
     std::string Cells;
     std::string Strip;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
     TLoggedRandom Random;
     std::unique_ptr<TMainForm> Form;
@@ -69,6 +68,38 @@ TEST_F(NewGameFlowTest, OkStartsTheChosenGame) {
     EXPECT_EQ(ShownArrangement(*Form), ModelArrangement(board));
 }
 
+// After "Начать новую игру" the window is drawn again without the dialog before the picture is
+// read: a paint of the window comes between the dialog's close and the new game's shuffle, which
+// follows the read.
+TEST_F(NewGameFlowTest, TheClosedDialogIsGoneBeforeThePictureIsRead) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    TNewGameForm* shown = nullptr;
+    Dialogs.OnModal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TNewGameForm&>(d);
+        dialog.show();
+        shown = &dialog;
+        Click(dialog.BtnNewGame);
+        Random.Log.push_back("closed");
+        return ClosingResult(dialog);
+    };
+    TEventRecorder recorder(Form.get(), [&](QEvent* e) {
+        if (e->type() == QEvent::Paint)
+            Random.Log.push_back(shown && shown->isVisible() ? "paint under the dialog" : "paint");
+    });
+    Random.Script = {1};
+    Click(Form->BtnNGameFrm);
+    ASSERT_EQ(Form->PictureFile(), Strip);
+    const auto closed = std::find(Random.Log.begin(), Random.Log.end(), "closed");
+    ASSERT_NE(closed, Random.Log.end());
+    const auto shuffle = std::find_if(closed, Random.Log.end(), [](const std::string& entry) {
+        return entry.rfind("draw of", 0) == 0;
+    });
+    ASSERT_NE(shuffle, Random.Log.end());
+    EXPECT_NE(std::find(closed, shuffle, "paint"), shuffle)
+        << "the window was not drawn between the close and the read";
+    EXPECT_EQ(std::find(closed, shuffle, "paint under the dialog"), shuffle);
+}
+
 TEST_F(NewGameFlowTest, CancelAndTheCloseBoxLeaveTheRunningGame) {
     const std::string added = Dir.Write("new.bmp", EncodeBmp(CellPicture(4, 3, 20, 20)));
     const struct {
@@ -80,9 +111,9 @@ TEST_F(NewGameFlowTest, CancelAndTheCloseBoxLeaveTheRunningGame) {
     };
     for (const auto& closing : closings) {
         SCOPED_TRACE(closing.Name);
-        const TPictureLibraryScope library({Cells, Strip});
+        TTestLibrary library({Cells, Strip});
         Random.Script = {0};
-        Form = std::make_unique<TMainForm>();
+        Form = std::make_unique<TMainForm>(TestServices(Dialogs, &library, &Random));
         Form->show();
         const TArrangement arrangement = ModelArrangement(Form->Board());
         const TFastDIB surface = CopyOf(Form->Surface());
@@ -123,6 +154,8 @@ TEST_F(NewGameFlowTest, CancelAndTheCloseBoxLeaveTheRunningGame) {
         };
         Click(Form->BtnNGameFrm);
         EXPECT_EQ(rows, (QStringList{"cells", "new", "strip"}));
+        // The window goes before the library it was given.
+        Form.reset();
     }
 }
 

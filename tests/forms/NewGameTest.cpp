@@ -3,6 +3,8 @@
 
 #include "NewGameFixture.h"
 
+#include "support/Rasters.h"
+
 namespace {
 
 TEST_F(NewGameDialogTest, OpensAt30_8_6WithTheDrawnRowPreviewed) {
@@ -44,9 +46,9 @@ TEST_F(NewGameDialogTest, TheListShowsDisplayNamesInLibraryOrder) {
               (QStringList{"a.b", "broken", "fit", "gone", "small", "tall", "thin"}));
 
     // Row i stands for entry i even where the names alone would sort otherwise.
-    const TPictureLibraryScope other({Dir.Write("y/zeta.bmp", EncodeBmp(FitPicture)),
-                                      Dir.Write("z/alpha.bmp", EncodeBmp(SmallPicture))});
-    const auto second = Open(0);
+    TTestLibrary other({Dir.Write("y/zeta.bmp", EncodeBmp(FitPicture)),
+                        Dir.Write("z/alpha.bmp", EncodeBmp(SmallPicture))});
+    const auto second = Open(0, &other);
     EXPECT_EQ(Rows(second->LstBoxFiles), (QStringList{"zeta", "alpha"}));
     EXPECT_TRUE(ShowsAt(second->PreviewSurface(), FitPicture, 0, 5));
 }
@@ -76,6 +78,7 @@ TEST_F(NewGameDialogTest, EveryRowChosenByThePlayerIsPreviewed) {
             QListWidget* list = form->LstBoxFiles;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                               list->visualItemRect(list->item(s.ClickedRow)).center());
+            WaitForPreviews();
         } else {
             PressOn(form->LstBoxFiles, s.Key);
         }
@@ -139,6 +142,7 @@ TEST_F(NewGameDialogTest, TheListCannotBeEmptied) {
         SCOPED_TRACE(a.Name);
         list->setFocus();
         a.Act();
+        WaitForPreviews();
         ASSERT_EQ(list->selectedItems().size(), 1);
         EXPECT_EQ(list->row(list->selectedItems()[0]), a.Row);
         EXPECT_EQ(list->currentRow(), a.Row);
@@ -184,16 +188,16 @@ TEST_F(NewGameDialogTest, AddingAPictureFile) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TPictureLibraryScope library({Dir / "a.b.jpg", Dir / "broken.jpg", Dir / "fit.bmp",
-                                            Dir / "gone.bmp", Dir / "small.bmp", Dir / "tall.bmp",
-                                            Dir / "thin.bmp"});
-        const auto form = Open(kSmall);
+        TTestLibrary library({Dir / "a.b.jpg", Dir / "broken.jpg", Dir / "fit.bmp",
+                              Dir / "gone.bmp", Dir / "small.bmp", Dir / "tall.bmp",
+                              Dir / "thin.bmp"});
+        const auto form = Open(kSmall, &library);
         const TFastDIB preview = CopyOf(form->PreviewSurface());
         Dialogs.OnModal = FileDialogAnswer(c.Path, c.Result);
         Click(form->BtnAddNewFName);
         EXPECT_EQ(Rows(form->LstBoxFiles), c.Rows);
-        EXPECT_EQ(PictureList().Count(), int(c.Rows.size()));
-        EXPECT_EQ(PictureList()[c.Row], c.Entry);
+        EXPECT_EQ(library.Count(), int(c.Rows.size()));
+        EXPECT_EQ(library[c.Row], c.Entry);
         EXPECT_EQ(form->LstBoxFiles->currentRow(), c.Row);
         EXPECT_TRUE(form->BtnNewGame->isEnabled());
         if (c.Shown)
@@ -253,6 +257,73 @@ TEST_F(NewGameDialogTest, TheOpenPictureDialogOpensWithAnEmptyName) {
     Click(form->BtnAddNewFName);
     EXPECT_EQ(shownName, QString());
     EXPECT_EQ(chosen, QString());
+}
+
+// The rows' previews are read on a worker thread: while a big photo decodes, the list takes the
+// player's keys and shows the new row selected; the photo's preview, asked for before, is then
+// dropped, and only the error of the row still selected is reported.
+TEST(NewGameWorker, TheListAnswersWhileABigPictureIsRead) {
+    TTempDir dir;
+    TJpegWriteOptions progressive;
+    progressive.Progressive = true;
+    const TFastDIB small = CellPicture(2, 1, 50, 50);
+    TTestLibrary library({dir.Write("big.jpg", EncodeJpeg(DetailPicture(3264, 2448), progressive)),
+                          dir.Write("small.bmp", EncodeBmp(small)), dir / "gone.bmp"});
+    TRecordingDialogs dialogs;
+    TLoggedRandom random;
+    // Listed by name: big, gone, small.
+    random.Script = {2};
+    TNewGameForm form(TestServices(dialogs, &library, &random));
+    ASSERT_NO_FATAL_FAILURE(ShowActive(form));
+    WaitForPreviews();
+    ASSERT_TRUE(ShowsAt(form.PreviewSurface(), small, 24, 30));
+    QListWidget* list = form.LstBoxFiles;
+    list->setFocus();
+    int paints = 0;
+    TEventRecorder recorder(list->viewport(),
+                            [&](QEvent* e) { paints += e->type() == QEvent::Paint; });
+    const auto rowPixel = [list](const QImage& shot, int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        return shot.pixel(r.right() - 2, r.center().y());
+    };
+
+    QTest::keyClick(list, Qt::Key_Home);
+    ASSERT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(form.PreviewPending());
+    EXPECT_FALSE(form.BtnNewGame->isEnabled()) << "the start button waits for the preview";
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 2);
+    paints = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000)) << "the list did not repaint";
+    // Some 300 ms of decoding on any machine against a repaint of a few: the photo is still read.
+    EXPECT_GT(TPreviewLoader::Running(), 0);
+    const QImage shot = list->viewport()->grab().toImage();
+    EXPECT_NE(rowPixel(shot, 2), rowPixel(shot, 0)) << "the new row does not show selected";
+    EXPECT_EQ(QColor(rowPixel(shot, 0)), list->palette().color(QPalette::Base));
+
+    WaitForPreviews();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_TRUE(ShowsAt(form.PreviewSurface(), small, 24, 30)) << "the photo's stale preview shows";
+    EXPECT_TRUE(form.BtnNewGame->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A file that is gone, left at once: its error is stale too.
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Down);
+    WaitForPreviews();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_TRUE(form.BtnNewGame->isEnabled());
+    // Kept selected, it is reported.
+    QTest::keyClick(list, Qt::Key_Up);
+    WaitForPreviews();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(dir / "gone.bmp")));
+    EXPECT_FALSE(form.BtnNewGame->isEnabled());
+    EXPECT_TRUE(ShowsAt(form.PreviewSurface(), small, 24, 30));
 }
 
 } // namespace

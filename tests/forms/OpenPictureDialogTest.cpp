@@ -7,6 +7,7 @@
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "support/SettingsScope.h"
 #include "writers/PictureWriters.h"
 
 #include <QAbstractItemModel>
@@ -18,13 +19,16 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QSettings>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,8 +43,31 @@ void HandlePostedEvents() {
     }
 }
 
+// Every part of Qt's own dialog that the dialog reaches into is there on this Qt: one renamed or
+// gone would take its feature away without a word (the file types' texts, the preview's column,
+// the completions, the fitted columns and places, the cleared name).
+TEST(NewGameOpenPictureDialog, FindsEveryPartOfQtsDialogItReachesInto) {
+    using TQtPart = TOpenPictureDialog::TQtPart;
+    TOpenPictureDialog dialog(TestServices());
+    for (int i = 0; i < int(TQtPart::Count); ++i) {
+        const auto part = TQtPart(i);
+        const auto named = std::find_if(
+            TOpenPictureDialog::QtParts().begin(), TOpenPictureDialog::QtParts().end(),
+            [part](const TOpenPictureDialog::TQtPartName& p) { return p.Part == part; });
+        ASSERT_NE(named, TOpenPictureDialog::QtParts().end()) << "part " << i << " has no name";
+        EXPECT_NE(dialog.FindQtPart(part), nullptr) << named->Name << " is missing";
+    }
+    // The preview's column goes into the dialog's own layout, and the places are fitted beside
+    // the files in the splitter.
+    EXPECT_EQ(dialog.FindQtPart(TQtPart::Layout), static_cast<QObject*>(dialog.layout()));
+    const auto* splitter = dialog.QtPart<QSplitter>(TQtPart::Splitter);
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_GE(splitter->count(), 2);
+    EXPECT_NE(dialog.CompletionPopup(), nullptr) << "the name field completes nothing";
+}
+
 TEST(NewGameOpenPictureDialog, OffersTheFiveFileTypesFirstOneSelected) {
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     const QStringList texts = {"All (*.dib;*.jpg;*.jpeg;*.bmp)",
                                "Device Independent Bitmap (*.dib)", "JPEG Image File (*.jpg)",
                                "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"};
@@ -98,7 +125,7 @@ TEST(NewGameOpenPictureDialog, NoCompletionListOpensEmptyOrOutlivesTheDialog) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TOpenPictureDialog dialog;
+        TOpenPictureDialog dialog(TestServices());
         // The folders the dialog's reading thread has read.
         QStringList read;
         auto* files = dialog.findChild<QFileSystemModel*>();
@@ -141,7 +168,7 @@ TEST(NewGameOpenPictureDialog, FileTypesMatchNamesInAnyLetterCase) {
     for (const char* name :
          {"PHOTO.JPG", "b.Bmp", "c.dib", "d.jpeg", "e.jpg", "notes.txt", "photo.png", "f.jpg.txt"})
         dir.Write(name, std::string("x"));
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     dialog.setDirectory(QString::fromStdString(dir.Path()));
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
@@ -165,7 +192,7 @@ TEST(NewGameOpenPictureDialog, OpensWideEnoughForItsPlacesColumnsAndPreview) {
     dir.Write("Коралловый риф.bmp", std::string(3240054, 'x'));
     dir.Write("Ночной город.dib", std::string(54, 'x'));
     dir.MakeFolder("Мои картинки");
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     dialog.setDirectory(QString::fromStdString(dir.Path()));
     dialog.show();
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -229,7 +256,7 @@ TEST(NewGameOpenPictureDialog, ShowsSizesAndDatesInRussian) {
     TTempDir dir;
     for (const TCase& c : cases)
         dir.Write(c.Name, std::string(c.Bytes, 'x'));
-    TOpenPictureDialog dialog;
+    TOpenPictureDialog dialog(TestServices());
     dialog.setDirectory(QString::fromStdString(dir.Path()));
     dialog.show();
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -269,9 +296,10 @@ TEST(NewGameOpenPictureDialog, ShowsSizesAndDatesInRussian) {
 
 // On a small screen the dialog keeps within it.
 TEST(NewGameOpenPictureDialog, KeepsWithinASmallScreen) {
-    TProgramSettingsScope settings;
-    settings.SetScreenSize(QSize(800, 600));
-    TOpenPictureDialog dialog;
+    const TScreenOfSize screen(QSize(800, 600));
+    TServices services = TestServices();
+    services.Screen = &screen;
+    TOpenPictureDialog dialog(services);
     EXPECT_LE(dialog.width(), 800);
     EXPECT_LE(dialog.height(), 600);
 }
@@ -283,7 +311,7 @@ TEST(NewGameOpenPictureDialog, LeavesNoSettingsBehind) {
     TTempDir dir;
     dir.Write("a.jpg", std::string("x"));
     {
-        TOpenPictureDialog dialog;
+        TOpenPictureDialog dialog(TestServices());
         dialog.setDirectory(QString::fromStdString(dir.Path()));
         dialog.show();
         ASSERT_EQ(ListedNames(dialog, {"a.jpg"}), std::set<QString>{"a.jpg"});
@@ -306,7 +334,7 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
     const QString refused = ErrorBoxText(QString::fromStdString(PictureSizeRefusal(178, 133)));
 
     std::unique_ptr<TOpenPictureDialog> dialog;
-    ASSERT_NO_THROW(dialog = std::make_unique<TOpenPictureDialog>());
+    ASSERT_NO_THROW(dialog = std::make_unique<TOpenPictureDialog>(TestServices(dialogs)));
     ASSERT_NO_THROW(emit dialog->currentChanged(file));
     ASSERT_EQ(dialogs.Messages.size(), 2u);
     for (const TShownMessage& message : dialogs.Messages) {
@@ -317,6 +345,7 @@ TEST(NewGameOpenPictureDialog, APaneThatCannotBeDrawnIsReportedAndTheDialogGoesO
 
     settings.SetMaxDibPixels(kMaxDibPixels);
     emit dialog->currentChanged(file);
+    WaitForPreviews();
     EXPECT_EQ(dialogs.Messages.size(), 2u);
     // 40 x 40 pixels centred in the 178 x 133 inside the pane's frame.
     const QImage pane = SurfaceImage(dialog->PreviewImage()->Surface());

@@ -12,7 +12,6 @@
 #include "pictures/JpegReader.h"
 #include "pictures/QdrUtils.h"
 #include "support/LcmsReference.h"
-#include "support/ProgramSettingsScope.h"
 #include "support/Rasters.h"
 #include "support/ScriptedRandom.h"
 #include "writers/IccProfiles.h"
@@ -27,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -68,7 +68,7 @@ struct TExpected {
 
 TExpected ExpectedColours() {
     const std::vector<uint8_t> plain = PhoneJpeg(false);
-    TFastDIB decoded;
+    TDecodedPicture decoded;
     ReadJpeg(plain.data(), plain.size(), decoded, false);
     const std::vector<uint8_t> p3 = DisplayP3Profile();
     return {LcmsRgbToSrgb(p3, decoded.Pixel(kHeight / 4, kWidth / 2)),
@@ -106,6 +106,7 @@ void ClickFirstRow(TNewGameForm& dialog) {
     QListWidget* list = dialog.LstBoxFiles;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
+    WaitForPreviews();
 }
 
 class PhotoTest : public ::testing::Test {
@@ -114,9 +115,11 @@ class PhotoTest : public ::testing::Test {
         : Photo(Dir.Write("Телефон.jpg", PhoneJpeg(true))), Library({Photo}),
           Expected(ExpectedColours()) {}
 
+    TServices Services() { return TestServices(Dialogs, &Library); }
+
     TTempDir Dir;
     std::string Photo;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
     TExpected Expected;
 };
@@ -141,7 +144,7 @@ bool NoWaitCursor() {
 } // namespace
 
 TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
-    TMainForm form;
+    TMainForm form(Services());
     ASSERT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text.toStdString();
     // Upright: a portrait picture, so the board is higher than wide.
     EXPECT_EQ(form.PictureDib().Width() * kHeight / kWidth, form.PictureDib().Height());
@@ -174,15 +177,16 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
     }
     {
         SCOPED_TRACE("new-game dialog's preview");
-        TNewGameForm dialog;
+        TNewGameForm dialog(Services());
         dialog.show();
         ClickFirstRow(dialog);
         ExpectPreviewUpright(dialog.PreviewSurface(), Expected);
     }
     {
         SCOPED_TRACE("open-picture dialog's pane");
-        TOpenPictureDialog dialog;
+        TOpenPictureDialog dialog(Services());
         emit dialog.currentChanged(QString::fromStdString(Photo));
+        WaitForPreviews();
         const QImage pane = SurfaceImage(dialog.PreviewImage()->Surface());
         ExpectPreviewUpright(
             [&](double fx, double fy) {
@@ -194,16 +198,22 @@ TEST_F(PhotoTest, APhonePhotoIsUprightAndInItsColoursWhereverItShows) {
 
 TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     TCursorRandom random;
-    TProgramSettingsScope settings;
-    settings.SetRandom(random);
-    // The cursor at every read of a picture the windows show.
+    TServices services = TestServices(Dialogs, &Library, &random);
+    // The cursor at every read of a picture the windows show. The dialogs' previews are read on
+    // a worker: the GUI thread puts the wait cursor up before it hands the read over and takes
+    // it down only after the result came back, so the worker sees the cursor as the GUI thread
+    // set it for that read; the list is guarded all the same.
+    std::mutex lock;
     std::vector<int> atRead;
-    settings.SetPictureReader([&atRead](const std::string& file, TFastDIB& dib) {
+    services.Reader = [&](const std::string&, const TPictureRead& read) {
         const QCursor* cursor = QGuiApplication::overrideCursor();
-        atRead.push_back(cursor ? int(cursor->shape()) : -1);
-        LoadPicture(file, dib);
-    });
-    TMainForm form;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            atRead.push_back(cursor ? int(cursor->shape()) : -1);
+        }
+        read();
+    };
+    TMainForm form(services);
     ASSERT_GE(random.Shapes.size(), 2u);
     // The picture is chosen with the arrow showing; the shuffle, between read and drawing, runs
     // under the wait cursor.
@@ -217,34 +227,36 @@ TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
 
     // The new-game dialog's preview and the open-picture dialog's pane.
     {
-        TNewGameForm dialog;
+        TNewGameForm dialog(services);
         dialog.show();
         ClickFirstRow(dialog);
         EXPECT_TRUE(NoWaitCursor());
     }
     {
-        TOpenPictureDialog dialog;
+        TOpenPictureDialog dialog(services);
         emit dialog.currentChanged(QString::fromStdString(Photo));
+        WaitForPreviews();
         EXPECT_TRUE(NoWaitCursor());
     }
     // The first game, the small window, the dialog's preview and the pane each read the picture,
     // every time under the wait cursor.
+    const std::lock_guard<std::mutex> guard(lock);
     EXPECT_EQ(atRead, std::vector<int>(4, int(Qt::WaitCursor)));
 }
 
 TEST_F(PhotoTest, AnErrorBoxNeverInheritsTheWaitCursor) {
     const std::string broken = Dir.Write("broken.jpg", std::string("this is no picture"));
-    TPictureLibraryScope library({broken});
+    TTestLibrary library({broken});
     std::vector<bool> cursorAtBox;
     Dialogs.OnMessage = [&](const TShownMessage&) { cursorAtBox.push_back(NoWaitCursor()); };
-    TMainForm form;
+    TMainForm form(TestServices(Dialogs, &library));
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("JPEG error #52."));
     EXPECT_EQ(cursorAtBox, std::vector<bool>{true}) << "the box shows the arrow";
     EXPECT_TRUE(NoWaitCursor());
 
     // A failing preview in the new-game dialog leaves no wait cursor either.
-    TNewGameForm dialog;
+    TNewGameForm dialog(TestServices(Dialogs, &library));
     dialog.show();
     ClickFirstRow(dialog);
     EXPECT_TRUE(NoWaitCursor());

@@ -1,6 +1,8 @@
 // Qt's own texts, as the player meets them: the open-picture dialog (title, labels, buttons, hints,
 // context menus) and the context menu of the help text speak Russian like the rest of the game.
 
+#include "FormsFixture.h"
+
 #include "forms/HelpFrm.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "support/TempDir.h"
@@ -72,7 +74,7 @@ QStringList ContextMenuTexts(QAbstractScrollArea* view, QPoint pos) {
 // the dialog's detail view.
 struct TShownFolder {
     TTempDir Dir;
-    TOpenPictureDialog Dialog;
+    TOpenPictureDialog Dialog{TestServices()};
     static constexpr int kEntries = 5;
 
     TShownFolder() {

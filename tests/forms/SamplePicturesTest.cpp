@@ -40,16 +40,16 @@ std::string FormatOf(const std::string& path) {
 }
 
 TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
-    const TPictureLibraryScope library({});
-    ScanPictureFolder(PictureList(), QDR_SAMPLES_DIR);
-    ASSERT_GT(PictureList().Count(), 0) << "no pictures in " << QDR_SAMPLES_DIR;
+    TTestLibrary library;
+    ScanPictureFolder(library, QDR_SAMPLES_DIR);
+    ASSERT_GT(library.Count(), 0) << "no pictures in " << QDR_SAMPLES_DIR;
 
     std::multiset<std::string> formats;
-    for (int i = 0; i < PictureList().Count(); ++i) {
-        const std::string& path = PictureList()[i];
+    for (int i = 0; i < library.Count(); ++i) {
+        const std::string& path = library[i];
         SCOPED_TRACE(path);
         formats.insert(FormatOf(path));
-        TFastDIB dib;
+        TDecodedPicture dib;
         EXPECT_NO_THROW(LoadPicture(path, dib));
         EXPECT_GT(dib.Width(), 0);
     }
@@ -60,7 +60,7 @@ TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
     // The windmill is stored as a phone stores a photo held upright, lying on its side with an
     // orientation tag and a wide-gamut profile: it loads upright, and its colours wait for the
     // conversion to the screen's.
-    TFastDIB phone;
+    TDecodedPicture phone;
     LoadPicture(std::string(QDR_SAMPLES_DIR) + "/Мельница на лугу.jpeg", phone);
     EXPECT_EQ(phone.Width(), 600);
     EXPECT_EQ(phone.Height(), 900);
@@ -68,8 +68,8 @@ TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
 
     // The dialog's rows are Russian words: Cyrillic letters and blanks, no Latin letter.
     TRecordingDialogs dialogs;
-    TNewGameForm dialog;
-    ASSERT_EQ(dialog.LstBoxFiles->count(), PictureList().Count());
+    TNewGameForm dialog(TestServices(dialogs, &library));
+    ASSERT_EQ(dialog.LstBoxFiles->count(), library.Count());
     const QRegularExpression russian(QStringLiteral("^[А-Яа-яЁё]+( [А-Яа-яЁё]+)*$"));
     for (int row = 0; row < dialog.LstBoxFiles->count(); ++row) {
         const QString name = dialog.LstBoxFiles->item(row)->text();
@@ -80,7 +80,7 @@ TEST(SamplePicturesTest, ListInRussianOneOfEachFormatAndLoad) {
 // The look of a picture as the board shows it at scale 1 (upright, in the screen's colours): the
 // mean colour of each of 8 x 6 blocks, as "RRGGBB" row by row from the top.
 std::vector<std::string> Look(const std::string& path) {
-    TFastDIB dib;
+    TDecodedPicture dib;
     LoadPicture(path, dib);
     FitPicture(dib, dib.Width(), dib.Height());
     dib.ConvertTo24();
@@ -182,11 +182,11 @@ const std::map<std::string, std::vector<std::string>> kLooks = {
 // A picture half black, turned the wrong way or in the wrong colours differs from its look by far
 // more than the few levels another build of the decoder may give.
 TEST(SamplePicturesTest, EachLoadsToItsExpectedLook) {
-    const TPictureLibraryScope library({});
-    ScanPictureFolder(PictureList(), QDR_SAMPLES_DIR);
-    EXPECT_EQ(size_t(PictureList().Count()), kLooks.size());
-    for (int i = 0; i < PictureList().Count(); ++i) {
-        const std::string& path = PictureList()[i];
+    TTestLibrary library;
+    ScanPictureFolder(library, QDR_SAMPLES_DIR);
+    EXPECT_EQ(size_t(library.Count()), kLooks.size());
+    for (int i = 0; i < library.Count(); ++i) {
+        const std::string& path = library[i];
         const std::string name = path.substr(path.rfind('/') + 1);
         SCOPED_TRACE(name);
         const std::vector<std::string> look = Look(path);

@@ -31,9 +31,12 @@ class WindowSizeTest : public ::testing::Test {
         : Picture(Dir.Write("cells.bmp", EncodeBmp(CellPicture(kCols, kRows, 100, 100)))),
           Library({Picture}) {}
 
-    // A window opened as the program opens it: shown, then centred with its frame.
+    // A window opened as the program opens it, on the fixture's screen: shown, then centred with
+    // its frame.
     std::unique_ptr<TMainForm> MakeForm() {
-        auto form = std::make_unique<TMainForm>();
+        TServices services = TestServices(Dialogs, &Library);
+        services.Screen = &Screen;
+        auto form = std::make_unique<TMainForm>(services);
         form->show();
         form->CenterOnScreen();
         return form;
@@ -41,8 +44,9 @@ class WindowSizeTest : public ::testing::Test {
 
     TTempDir Dir;
     std::string Picture;
-    TPictureLibraryScope Library;
+    TTestLibrary Library;
     TRecordingDialogs Dialogs;
+    TScreenOfSize Screen{TestScreen().Size()};
 };
 
 // What one size of the board area looks like.
@@ -183,8 +187,7 @@ TEST_F(WindowSizeTest, AWindowLargerThanTheScreenIsCentredWithHalvesRoundedTowar
     // shrinks under it.
     auto form = MakeForm();
     const QSize screen(1100, 501);
-    TProgramSettingsScope settings;
-    settings.SetScreenSize(screen);
+    Screen.Set(screen);
     for (QToolButton* button : {form->SBtnSmallWnd, form->SBtnBigWnd}) {
         SCOPED_TRACE(button->toolTip().toStdString());
         QTest::mouseClick(button, Qt::LeftButton);
@@ -224,8 +227,7 @@ TEST_F(WindowSizeTest, NarrowAndLowScreensGetTheCompactLayout) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Screen.width()) + " x " + std::to_string(c.Screen.height()) +
                      ", available height " + std::to_string(c.Available.height()));
-        TProgramSettingsScope settings;
-        settings.SetScreenSize(c.Screen, c.Available);
+        Screen.Set(c.Screen, c.Available);
         auto form = MakeForm();
         const QSize area = c.Compact ? QSize(600, 450) : kBig.Area;
         const QSize client = c.Compact ? QSize(794, 466) : kBig.Client;

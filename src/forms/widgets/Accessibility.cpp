@@ -1,13 +1,16 @@
 #include "forms/widgets/Accessibility.h"
 
 #include "forms/widgets/BevelPanel.h"
-#include "forms/widgets/Gauge.h"
+#include "forms/widgets/ImageControl.h"
+#include "forms/widgets/ModalForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QSlider>
 #include <QToolButton>
 
@@ -98,14 +101,15 @@ class TPanelAccessible : public TContainerAccessible, public QAccessibleTextInte
     QString Caption() const { return static_cast<TBevelPanel*>(widget())->Caption(); }
 };
 
-// The gauge: a progress bar from 0 to 100 whose text is the one it shows.
-class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// A progress bar whose value reads as the bar shows it ("30%").
+class TProgressAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
-    explicit TGaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+    explicit TProgressAccessible(QProgressBar* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
-            return Gauge()->Text();
+            return Bar()->text();
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -113,14 +117,26 @@ class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterf
             return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
-    QVariant currentValue() const override { return Gauge()->Progress(); }
+    QVariant currentValue() const override { return Bar()->value(); }
     void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return 100; }
-    QVariant minimumValue() const override { return 0; }
+    QVariant maximumValue() const override { return Bar()->maximum(); }
+    QVariant minimumValue() const override { return Bar()->minimum(); }
     QVariant minimumStepSize() const override { return 1; }
 
   private:
-    TGauge* Gauge() const { return static_cast<TGauge*>(widget()); }
+    QProgressBar* Bar() const { return static_cast<QProgressBar*>(widget()); }
+};
+
+// A group box, named by its title.
+class TGroupAccessible : public TContainerAccessible {
+  public:
+    explicit TGroupAccessible(QGroupBox* box) : TContainerAccessible(box, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QGroupBox*>(widget())->title().remove(u'&');
+        return TContainerAccessible::text(t);
+    }
 };
 
 // A tool button; one of a group of which exactly one is down reads as a radio button. The role
@@ -192,26 +208,39 @@ class TDialogAccessible : public TContainerAccessible {
     explicit TDialogAccessible(QWidget* w) : TContainerAccessible(w, QAccessible::Dialog) {}
 };
 
+// Asked for each class of a control, its own first and QWidget last, each time before Qt's own
+// interfaces are: a rule answers at the Qt class whose interface does not serve, and every other
+// control keeps Qt's.
 QAccessibleInterface* GameAccessible(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* w = static_cast<QWidget*>(object);
-    if (className == QLatin1String("TGauge"))
-        return new TGaugeAccessible(static_cast<TGauge*>(w));
-    if (className == QLatin1String("TBevelPanel"))
-        return new TPanelAccessible(static_cast<TBevelPanel*>(w));
-    if (className == QLatin1String("TImageControl"))
-        return new QAccessibleWidget(w, QAccessible::Graphic);
-    if (className == QLatin1String("TTrackBar"))
+    // Qt reads a progress bar's value as a bare number, not as the bar shows it.
+    if (className == QLatin1String("QProgressBar"))
+        return new TProgressAccessible(static_cast<QProgressBar*>(w));
+    // Qt's group box lists also its hidden controls and the panels left out of the tree.
+    if (className == QLatin1String("QGroupBox"))
+        return new TGroupAccessible(static_cast<QGroupBox*>(w));
+    if (className == QLatin1String("QFrame")) {
+        // Qt reads a frame as a border: a panel is a pane around controls or the text it shows,
+        if (auto* panel = qobject_cast<TBevelPanel*>(w))
+            return new TPanelAccessible(panel);
+        // and the image control a picture.
+        if (qobject_cast<TImageControl*>(w))
+            return new QAccessibleWidget(w, QAccessible::Graphic);
+        return nullptr;
+    }
+    // Qt reads a slider's own number; a track bar whose value a panel shows reads as the panel.
+    if (className == QLatin1String("QSlider"))
         return new TTrackBarAccessible(static_cast<QSlider*>(w));
-    if (className == QLatin1String("TModalForm"))
+    // Qt's dialog lists also the controls of the game's windows left out of the tree.
+    if (className == QLatin1String("QDialog") && qobject_cast<TModalForm*>(w))
         return new TDialogAccessible(w);
-    if (className == QLatin1String("TGroupBox"))
-        return new TContainerAccessible(w, QAccessible::Grouping);
-    // Tool buttons with a menu keep Qt's own interface, which offers it.
+    // Qt reads a checkable tool button as a button, unaware that a group of which exactly one is
+    // down makes radio buttons. Tool buttons with a menu keep Qt's own interface, which offers it.
     if (className == QLatin1String("QToolButton") && !static_cast<QToolButton*>(w)->menu())
         return new TToolButtonAccessible(static_cast<QAbstractButton*>(w));
-    // A window of plain widgets (the main window) is a frame, not a filler.
+    // Qt reads a window of plain widgets (the main window) as a filler, not a frame.
     if (className == QLatin1String("QWidget") && w->isWindow())
         return new TContainerAccessible(w, QAccessible::Window);
     return nullptr;
@@ -246,10 +275,11 @@ void Deliver(QAccessibleEvent& event) {
 } // namespace
 
 void ReportProgressChange(QWidget* gauge, int progress) {
-    if (!Heard())
+    // The platform's bridge hears it from the progress bar itself.
+    if (!Listener)
         return;
     QAccessibleValueChangeEvent event(gauge, progress);
-    Deliver(event);
+    Listener(event);
 }
 
 void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after) {

@@ -1,9 +1,10 @@
 #pragma once
-// What a screen reader hears of the game's own controls: roles, names and values where Qt would
-// give an unnamed filler. The gauge is a progress bar with its value, captioned panels are texts
-// that read their caption, picture controls are graphics, the main window is a frame, and a pair
-// of tool buttons of which exactly one is down reads as radio buttons. Hidden controls are left
-// out of the tree.
+// What a screen reader hears of the game's controls beyond what Qt's own interfaces tell of the Qt
+// controls they derive from: the gauge's value as it shows it, captioned panels as texts that
+// read their caption and the others as panes, picture controls as graphics, track bars with the
+// value their panel shows, the main window as a frame, and a pair of tool buttons of which exactly
+// one is down as radio buttons. Hidden controls, and those a window leaves out, are not in the
+// tree.
 
 #include <functional>
 
@@ -15,7 +16,8 @@ class TBevelPanel;
 
 // Installs the interfaces; called by each of the game's controls as it is made.
 void InstallAccessibility();
-// Tell assistive technology that the gauge's value or a panel's caption changed.
+// Tell assistive technology that the gauge's value or a panel's caption changed (of the gauge Qt
+// tells the platform's bridge itself: only a listener is told here).
 void ReportProgressChange(QWidget* gauge, int progress);
 void ReportCaptionChange(QWidget* panel, const QString& before, const QString& after);
 

@@ -25,7 +25,7 @@ void DrawBevel(QPainter& p, const QRect& r, int line, TBevel bevel) {
 } // namespace
 
 TBevelPanel::TBevelPanel(QWidget* parent, TBevel outer, TBevel inner)
-    : QWidget(parent), FOuter(outer), FInner(inner) {
+    : QFrame(parent), FOuter(outer), FInner(inner) {
     InstallAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The controls on a panel take their outlines from its neutral face, not from the colour of
@@ -48,6 +48,7 @@ int TBevelPanel::BevelWidth() const {
     return (FOuter != TBevel::None ? 1 : 0) + (FInner != TBevel::None ? 1 : 0);
 }
 
+// Every pixel is the panel's own: nothing of the style's frame is drawn.
 void TBevelPanel::paintEvent(QPaintEvent*) {
     // Qt paints widgets off-screen and copies them in one piece, so the caption never flickers.
     QPainter p(this);

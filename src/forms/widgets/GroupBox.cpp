@@ -3,6 +3,7 @@
 #include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -13,21 +14,28 @@ constexpr int kCaptionPadding = 2;
 
 } // namespace
 
-TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QWidget(parent), FCaption(caption) {
+TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
     InstallAccessibility();
-    setAccessibleName(caption);
+    setContentsMargins(0, 0, 0, 0);
+}
+
+void TGroupBox::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    // Qt sets margins for the style's frame and title again when the font or the style changes.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        setContentsMargins(0, 0, 0, 0);
 }
 
 QFont TGroupBox::CaptionFont() const {
-    return FittedFont(font(), FCaption, width() - 2 * kCaptionLeft - 2 * kCaptionPadding);
+    return FittedFont(font(), title(), width() - 2 * kCaptionLeft - 2 * kCaptionPadding);
 }
 
 QRect TGroupBox::CaptionRect() const {
     const QFontMetrics fm(CaptionFont());
-    return QRect(kCaptionLeft, 0, fm.horizontalAdvance(FCaption) + 2 * kCaptionPadding,
-                 fm.height());
+    return QRect(kCaptionLeft, 0, fm.horizontalAdvance(title()) + 2 * kCaptionPadding, fm.height());
 }
 
+// The style draws nothing here: the etched frame and the caption are the box's own.
 void TGroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm(font());
@@ -44,12 +52,12 @@ void TGroupBox::paintEvent(QPaintEvent*) {
         ring(r.adjusted(0, 0, -line, -line), ToQColor(clBtnShadow));
         ring(r.adjusted(line, line, 0, 0), ToQColor(clBtnHighlight));
     });
-    if (FCaption.isEmpty())
+    if (title().isEmpty())
         return;
     const QRect text = CaptionRect();
     // The caption interrupts the line; group boxes stand on panels of the button-face colour.
     p.fillRect(text, ToQColor(clBtnFace));
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(CaptionFont());
-    p.drawText(text, Qt::AlignCenter, FCaption);
+    p.drawText(text, Qt::AlignCenter, title());
 }

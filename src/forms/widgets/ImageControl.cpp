@@ -29,7 +29,7 @@ QPoint PixelAt(const QWidget* widget, const QMouseEvent* event) {
 
 } // namespace
 
-TImageControl::TImageControl(QWidget* parent) : QWidget(parent) {
+TImageControl::TImageControl(QWidget* parent) : QFrame(parent) {
     InstallAccessibility();
     // On a bevelled panel the panel is painted beneath: where the control's edge lies on the
     // panel's bevel, the bevel shows.
@@ -95,7 +95,7 @@ bool TImageControl::event(QEvent* event) {
     // Qt tells every widget of a window that moved to another screen.
     if (event->type() == QEvent::ScreenChangeInternal)
         CheckRatio();
-    return QWidget::event(event);
+    return QFrame::event(event);
 }
 
 void TImageControl::paintEvent(QPaintEvent* event) {

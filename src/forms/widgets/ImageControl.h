@@ -9,9 +9,10 @@
 #include "core/DeviceScale.h"
 #include "pictures/FastDib.h"
 
-#include <QWidget>
+#include <QFrame>
 
-class TImageControl : public QWidget {
+// A frame that draws no frame: it shows its raster, and nothing of the style.
+class TImageControl : public QFrame {
     Q_OBJECT
   public:
     explicit TImageControl(QWidget* parent = nullptr);

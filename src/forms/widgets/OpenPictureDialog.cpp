@@ -2,12 +2,12 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
-#include "forms/PictureReading.h"
+#include "forms/PreviewLoader.h"
 #include "forms/Screen.h"
-#include "forms/WaitCursor.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/ImageControl.h"
+#include "forms/widgets/PreviewSize.h"
 #include "pictures/PictureList.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr QSize kPaneSize(180, 135);
+constexpr QSize kPaneSize(kPaneWidth, kPaneHeight);
 // Room at opening for the places list, the name, size, type and date columns and the preview.
 constexpr QSize kDialogSize(960, 520);
 // Space kept beside the widest entry of the places list.
@@ -129,9 +129,39 @@ const QStringList& TOpenPictureDialog::FilterTexts() {
     return texts;
 }
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
-    : QFileDialog(parent), FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
-      FPreview(new TImageControl(FPane)) {
+const std::vector<TOpenPictureDialog::TQtPartName>& TOpenPictureDialog::QtParts() {
+    static const std::vector<TQtPartName> parts = {
+        {TQtPart::Layout, "gridLayout", &QGridLayout::staticMetaObject},
+        {TQtPart::FileTypes, "fileTypeCombo", &QComboBox::staticMetaObject},
+        {TQtPart::FileName, "fileNameEdit", &QLineEdit::staticMetaObject},
+        {TQtPart::Files, "qt_filesystem_model", &QFileSystemModel::staticMetaObject},
+        {TQtPart::Splitter, "splitter", &QSplitter::staticMetaObject},
+        {TQtPart::Places, "sidebar", &QListView::staticMetaObject},
+        {TQtPart::Details, "treeView", &QTreeView::staticMetaObject},
+        {TQtPart::List, "listView", &QListView::staticMetaObject},
+    };
+    return parts;
+}
+
+QObject* TOpenPictureDialog::FindQtPart(TQtPart part) const {
+    const auto entry = std::find_if(QtParts().begin(), QtParts().end(),
+                                    [part](const TQtPartName& p) { return p.Part == part; });
+    if (entry == QtParts().end())
+        return nullptr;
+    for (QObject* child : findChildren<QObject*>(QString::fromLatin1(entry->Name)))
+        if (child->metaObject()->inherits(entry->Class))
+            return child;
+    return nullptr;
+}
+
+TOpenPictureDialog::TOpenPictureDialog(TServices services, QWidget* parent)
+    : QFileDialog(parent), FServices(std::move(services)),
+      FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
+      FPreview(new TImageControl(FPane)),
+      // The chosen file is read on a worker thread, so that the file list answers meanwhile.
+      FLoader(new TPreviewLoader(this, FServices.Reader, [this](TPreviewResult& result) {
+          Guarded(*FServices.Dialogs, this, [&] { ShowReadPreview(result); });
+      })) {
     // Qt's own dialog, so that the preview can stand beside the file list.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
@@ -143,7 +173,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
     selectNameFilter(FilterPatterns().first());
     // The list of types shows the texts with ";" between the patterns; the dialog keeps matching
     // by the blank-separated patterns it was given, looked up by position.
-    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    if (auto* types = QtPart<QComboBox>(TQtPart::FileTypes))
         for (int i = 0; i < types->count() && i < FilterTexts().size(); ++i)
             types->setItemText(i, FilterTexts()[i]);
 
@@ -155,7 +185,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
                           kPaneSize.height() - 2 * frame);
     for (QWidget* pane : {static_cast<QWidget*>(FPane), static_cast<QWidget*>(FPreview)})
         pane->setAccessibleName(QStringLiteral("Предварительный просмотр"));
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    if (auto* grid = QtPart<QGridLayout>(TQtPart::Layout)) {
         auto* column = new QVBoxLayout;
         column->addWidget(FPane);
         column->addStretch(1);
@@ -171,14 +201,14 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent)
 
     // Qt's dialog opens cramped; the columns are fitted again whenever a folder has been read.
     // On a small screen the dialog keeps within it.
-    const QSize screen = ScreenSize();
+    const QSize screen = FServices.Screen->Size();
     resize(std::min(kDialogSize.width(), screen.width() * 9 / 10),
            std::min(kDialogSize.height(), screen.height() * 9 / 10));
-    if (auto* files = findChild<QFileSystemModel*>())
+    if (auto* files = QtPart<QFileSystemModel>(TQtPart::Files))
         connect(files, &QFileSystemModel::directoryLoaded, this,
                 &TOpenPictureDialog::FitColumnsToText);
 
-    FFileName = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    FFileName = QtPart<QLineEdit>(TQtPart::FileName);
     FCompleter = FFileName ? FFileName->completer() : nullptr;
     if (FCompleter) {
         // The completions of a folder are read after it is typed, and may come to nothing.
@@ -197,7 +227,13 @@ QWidget* TOpenPictureDialog::CompletionPopup() const {
     return FCompleter ? FCompleter->popup() : nullptr;
 }
 
+bool TOpenPictureDialog::PreviewPending() const {
+    return FLoader->Busy();
+}
+
 void TOpenPictureDialog::done(int result) {
+    // A preview still read is not shown; the next opening shows its own.
+    FLoader->Cancel();
     // Detaching the completer closes its list and keeps it closed until the next opening.
     if (FFileName && FCompleter)
         FFileName->setCompleter(nullptr);
@@ -222,7 +258,7 @@ void TOpenPictureDialog::showEvent(QShowEvent* event) {
     if (FFileName && FCompleter && FFileName->completer() != FCompleter)
         FFileName->setCompleter(FCompleter);
     // Entries read before the type names were in place are named anew.
-    if (auto* files = findChild<QFileSystemModel*>()) {
+    if (auto* files = QtPart<QFileSystemModel>(TQtPart::Files)) {
         QEvent retranslate(QEvent::LanguageChange);
         QCoreApplication::sendEvent(files, &retranslate);
     }
@@ -232,8 +268,8 @@ void TOpenPictureDialog::showEvent(QShowEvent* event) {
 }
 
 void TOpenPictureDialog::FitPlacesToText() {
-    auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
-    auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = QtPart<QSplitter>(TQtPart::Splitter);
+    auto* places = QtPart<QListView>(TQtPart::Places);
     if (!splitter || !places || splitter->count() < 2)
         return;
     const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() + kPlacesMargin;
@@ -244,7 +280,7 @@ void TOpenPictureDialog::FitPlacesToText() {
 }
 
 void TOpenPictureDialog::FitColumnsToText() {
-    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* details = QtPart<QTreeView>(TQtPart::Details);
     if (!details)
         return;
     // Name, size, type and date show whole.
@@ -260,11 +296,11 @@ QString TOpenPictureDialog::FileName() const {
 void TOpenPictureDialog::ClearFileName() {
     // selectFile() ignores an empty name: the name field and the list's selection are cleared
     // themselves.
-    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (auto* name = QtPart<QLineEdit>(TQtPart::FileName))
         name->clear();
-    if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+    if (auto* list = QtPart<QAbstractItemView>(TQtPart::List))
         list->clearSelection();
-    if (auto* tree = findChild<QAbstractItemView*>(QStringLiteral("treeView")))
+    if (auto* tree = QtPart<QAbstractItemView>(TQtPart::Details))
         tree->clearSelection();
 }
 
@@ -282,20 +318,23 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     const TDeviceArea area = FPreview->ShownArea();
     FPreviewRatio = area.Ratio;
     // A pane that cannot be drawn at all (no memory for its surface) is reported like an error in
-    // any handler; the pane keeps what it showed.
-    Guarded(this, [&] {
-        TFastDIB preview;
-        const std::string file = path.toStdString();
-        if (!path.isEmpty() && IsPictureFileName(file)) {
-            try {
-                const TWaitCursor wait;
-                ReadShownPicture(file, FPicture);
-                FitPreview(FPicture, area, preview);
-            } catch (const std::exception&) {
-                // A file that is no picture shows no preview; choosing it reports the error.
-                preview = TFastDIB();
-            }
-        }
-        FPreview->ShowPreview(area, preview, clBtnFace);
+    // any handler; the pane keeps what it showed. It is blank until the chosen picture is read.
+    bool blank = false;
+    Guarded(*FServices.Dialogs, this, [&] {
+        FPreview->ShowPreview(area, TFastDIB(), clBtnFace);
+        blank = true;
     });
+    const std::string file = path.toStdString();
+    if (!blank || path.isEmpty() || !IsPictureFileName(file)) {
+        FLoader->Cancel();
+        return;
+    }
+    FLoader->Request({file, area, TPreviewRead::Reduced});
+}
+
+void TOpenPictureDialog::ShowReadPreview(const TPreviewResult& result) {
+    // A file that is no picture shows no preview; choosing it reports the error.
+    if (result.Error)
+        return;
+    FPreview->ShowPreview(result.Request.Area, result.Preview, clBtnFace);
 }
