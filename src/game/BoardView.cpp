@@ -58,6 +58,7 @@ void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowC
         SetPicture(std::move(picture));
         return;
     }
+    TDecodedPicture picture;
     int width = 0, height = 0;
     LoadReducedPicture(
         fileName,
@@ -68,8 +69,8 @@ void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowC
             shownWidth = device.PictureWidth();
             shownHeight = device.PictureHeight();
         },
-        FPicture, width, height);
-    FNewPicture = true;
+        picture, width, height);
+    SetPicture(std::move(picture));
     FReadReduced = true;
     FFileWidth = width;
     FFileHeight = height;

@@ -192,8 +192,8 @@ std::string RefusalOfComponents(int components) {
 
 // The smallest of libjpeg's reduced sizes (its inverse DCT scaled by 1/8, 1/4 or 1/2) whose
 // output still holds the size the caller wants (a quarter, half as much again); full size when
-// none does. The scaled inverse DCT
-// is a low-pass of its own, so what is left of the shrink works on fewer pixels.
+// none does. The scaled inverse DCT is a low-pass of its own, so what is left of the shrink works
+// on fewer pixels.
 void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
                        const TJpegWantedSize& wanted) {
     jpeg_decompress_struct& info = decoder.Info();

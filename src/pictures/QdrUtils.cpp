@@ -174,16 +174,19 @@ void ResamplePicture(const TFastDIB& src, int width, int height, TFastDIB& dst, 
 
 namespace {
 
-// A part of a side: [Start, End) in the source and [DstStart, DstEnd) in the result.
 // A cell's part of one side: the pixels it reads, its window among them, where it goes.
 using TPart = TShrinkPart;
+
+// Edge i of a cut, on the side the cut was counted on: half a pixel rounds up.
+int64_t CutEdge(const TCellCut& cut, int64_t i) {
+    return (2 * i * cut.Length + cut.Divisor) / (2 * cut.Divisor);
+}
+
+// The parts of one side: the cells, then the rest of each side beyond them.
 std::vector<TPart> CellParts(int srcLength, const TCellCut& cut, int dstLength, int cellLength) {
     std::vector<TPart> parts;
-    auto srcEdge = [&](int64_t i) {
-        // Half a pixel rounds up; an edge never passes the side's end.
-        const int64_t edge = (2 * i * cut.Length + cut.Divisor) / (2 * cut.Divisor);
-        return int(std::min<int64_t>(edge, srcLength));
-    };
+    // An edge never passes the side's end.
+    auto srcEdge = [&](int64_t i) { return int(std::min<int64_t>(CutEdge(cut, i), srcLength)); };
     int dstStart = 0, srcStart = 0;
     for (int i = 0; i <= cut.Count && dstStart < dstLength; ++i) {
         const bool rest = i == cut.Count;
@@ -211,8 +214,7 @@ std::vector<TPart> ReducedCellParts(int srcLength, const TCellCut& cut, int dstL
     // The full side's length: libjpeg's reduced side is the full one's eighths rounded up.
     const double end = std::min<double>(srcLength, double(cut.FullLength) * scale);
     auto srcEdge = [&](int64_t i) {
-        const int64_t edge = (2 * i * cut.Length + cut.Divisor) / (2 * cut.Divisor);
-        return std::min(end, double(std::min<int64_t>(edge, cut.FullLength)) * scale);
+        return std::min(end, double(std::min<int64_t>(CutEdge(cut, i), cut.FullLength)) * scale);
     };
     int dstStart = 0;
     double from = 0;

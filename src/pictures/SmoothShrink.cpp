@@ -432,6 +432,12 @@ TTaps PartTaps(const std::vector<TShrinkPart>& parts, int out) {
     return taps;
 }
 
+// The depths the shrink works on: both the same, 24 or 32 bits, and pixels on either side.
+bool ShrinkableDepths(const TFastDIB& src, const TFastDIB& dst) {
+    return src.Bpp() == dst.Bpp() && (src.Bpp() == 24 || src.Bpp() == 32) && !src.IsEmpty() &&
+           !dst.IsEmpty();
+}
+
 } // namespace
 
 bool CanShrinkSmoothly(const TFastDIB& src, int width, int height) {
@@ -445,8 +451,7 @@ void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst) {
 }
 
 void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
-    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
-        dst.IsEmpty())
+    if (!ShrinkableDepths(src, dst))
         throw EQdrError("ShrinkSmoothly needs a smaller image of the same depth, 24 or 32 bits");
     if (!(window.X >= 0 && window.Y >= 0 && window.Width > 0 && window.Height > 0 &&
           window.X + window.Width <= src.Width() && window.Y + window.Height <= src.Height()))
@@ -460,8 +465,7 @@ void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& win
 bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
                             const std::vector<TShrinkPart>& columns,
                             const std::vector<TShrinkPart>& rows) {
-    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
-        dst.IsEmpty())
+    if (!ShrinkableDepths(src, dst))
         return false;
     const auto fits = [](const std::vector<TShrinkPart>& parts, int srcLength, int dstLength) {
         int dstAt = 0, first = 0;
