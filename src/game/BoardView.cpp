@@ -1,5 +1,6 @@
 #include "game/BoardView.h"
 
+#include "pictures/ColorProfile.h"
 #include "pictures/QdrUtils.h"
 
 #include <algorithm>
@@ -33,6 +34,23 @@ TRect Union(const TRect& a, const TRect& b) {
             std::max(a.Bottom, b.Bottom)};
 }
 
+// How each side of a picture is cut into the cells of layout cells: in proportion to the size the
+// picture has, or, for a picture decoded reduced from a file of fileWidth x fileHeight, where a
+// read at full size would put the edges.
+void CutIntoCells(const TLogicalBoard& cells, const TFastDIB& picture, bool readReduced,
+                  int fileWidth, int fileHeight, TCellCut& cutX, TCellCut& cutY) {
+    if (readReduced) {
+        const int eighths = DecodedEighths(fileWidth, fileHeight, picture);
+        cutX = {cells.ColCount, int64_t(cells.CellWidth) * fileWidth, cells.PictureWidth, eighths,
+                fileWidth};
+        cutY = {cells.RowCount, int64_t(cells.CellHeight) * fileHeight, cells.PictureHeight,
+                eighths, fileHeight};
+    } else {
+        cutX = {cells.ColCount, int64_t(cells.CellWidth) * picture.Width(), cells.PictureWidth};
+        cutY = {cells.RowCount, int64_t(cells.CellHeight) * picture.Height(), cells.PictureHeight};
+    }
+}
+
 } // namespace
 
 TPoint RectCenter(const TRect& r) {
@@ -58,22 +76,51 @@ void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowC
         SetPicture(std::move(picture));
         return;
     }
+    // What was made of the last picture reads none of it any more.
+    FStream.reset();
     TDecodedPicture picture;
     int width = 0, height = 0;
+    // The device picture is made while the picture decodes, for the layout the picture gets if
+    // nothing changes before it; the layout checks that nothing did.
+    const TStreamedLayout planned{0,        0,     colCount, rowCount, FGap, FLayout.AreaWidth,
+                                  FLayout.AreaHeight, FRatio, FDeviceResampling};
+    auto stream = std::make_unique<TDevicePictureStream>(
+        [&](const TFastDIB& decoded, TDevicePictureStream::TPlan& plan) {
+            const int w = width > 0 ? width : decoded.Width();
+            const int h = width > 0 ? height : decoded.Height();
+            const TLogicalBoard cells = LayOutBoard(w, h, colCount, rowCount, FGap,
+                                                    FLayout.AreaWidth, FLayout.AreaHeight);
+            const TDeviceGeometry device(cells, FRatio);
+            if (device.IsIdentity())
+                return false;
+            TCellCut cutX, cutY;
+            CutIntoCells(cells, decoded, true, w, h, cutX, cutY);
+            plan.Width = device.PictureWidth();
+            plan.Height = device.PictureHeight();
+            return CellPartsInOnePass(decoded.Width(), decoded.Height(), cutX, cutY, plan.Width,
+                                      plan.Height, device.CellWidth(), device.CellHeight(),
+                                      FDeviceResampling, plan.Columns, plan.Rows);
+        });
     LoadReducedPicture(
         fileName,
         [&](int w, int h, int& shownWidth, int& shownHeight) {
+            width = w;
+            height = h;
             const TDeviceGeometry device(
                 LayOutBoard(w, h, colCount, rowCount, FGap, FLayout.AreaWidth, FLayout.AreaHeight),
                 FRatio);
             shownWidth = device.PictureWidth();
             shownHeight = device.PictureHeight();
         },
-        picture, width, height);
+        picture, width, height, stream.get());
     SetPicture(std::move(picture));
     FReadReduced = true;
     FFileWidth = width;
     FFileHeight = height;
+    FStream = std::move(stream);
+    FStreamedLayout = planned;
+    FStreamedLayout.FileWidth = width;
+    FStreamedLayout.FileHeight = height;
 }
 
 void TBoardView::LayoutBoard(bool markWrongCells) {
@@ -84,6 +131,7 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
                     FBoard.RowCount(), FGap, FLayout.AreaWidth, FLayout.AreaHeight);
     const TDeviceGeometry device(layout, FRatio);
     if (device.IsIdentity()) {
+        FStream.reset();
         FDevicePicture = TFastDIB();
         FitPicture(FPicture, layout.BoxWidth, layout.BoxHeight);
     } else {
@@ -94,33 +142,36 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
         // Each cell is made from its own part of the picture, so that a piece carries no fringe
         // of the piece it stood beside in the picture.
         const bool fromPicture = FNewPicture || FDevicePicture.IsEmpty();
-        TCellCut cutX, cutY;
-        if (fromPicture) {
-            // The cells as the layout that fits this picture counts them: a new picture's own
-            // layout (cut in proportion to the size it was read at), or the last one, which
-            // fitted the picture to its size.
-            const TLogicalBoard& cells = FNewPicture || !FHasLayout ? layout : FLayout;
-            if (FNewPicture && FReadReduced) {
-                // A picture decoded reduced: the cells' edges fall where a read at full size
-                // would put them.
-                const int eighths = DecodedEighths(FFileWidth, FFileHeight, FPicture);
-                cutX = {cells.ColCount, int64_t(cells.CellWidth) * FFileWidth,
-                        cells.PictureWidth,  eighths, FFileWidth};
-                cutY = {cells.RowCount, int64_t(cells.CellHeight) * FFileHeight,
-                        cells.PictureHeight, eighths, FFileHeight};
-            } else {
-                cutX = {cells.ColCount, int64_t(cells.CellWidth) * FPicture.Width(),
-                        cells.PictureWidth};
-                cutY = {cells.RowCount, int64_t(cells.CellHeight) * FPicture.Height(),
-                        cells.PictureHeight};
-            }
+        // Made already while the picture decoded, when it was planned for this layout.
+        TFastDIB streamed;
+        const bool fromStream =
+            FNewPicture && FStream &&
+            FStreamedLayout == TStreamedLayout{FileWidth(), FileHeight(), FBoard.ColCount(),
+                                               FBoard.RowCount(), FGap, FLayout.AreaWidth,
+                                               FLayout.AreaHeight, FRatio, FDeviceResampling} &&
+            FStream->Take(streamed);
+        FStream.reset();
+        if (fromStream) {
+            ConvertToScreenColors(streamed, FPicture.PendingColors());
+            FDevicePicture.Swap(streamed);
         } else {
-            cutX = {FDevicePictureCells.ColCount, FDevicePictureCells.CellWidth, 1};
-            cutY = {FDevicePictureCells.RowCount, FDevicePictureCells.CellHeight, 1};
+            TCellCut cutX, cutY;
+            if (fromPicture) {
+                // The cells as the layout that fits this picture counts them: a new picture's own
+                // layout (cut in proportion to the size it was read at; one decoded reduced where
+                // a read at full size would cut it), or the last one, which fitted the picture to
+                // its size.
+                const TLogicalBoard& cells = FNewPicture || !FHasLayout ? layout : FLayout;
+                CutIntoCells(cells, FPicture, FNewPicture && FReadReduced, FFileWidth, FFileHeight,
+                             cutX, cutY);
+            } else {
+                cutX = {FDevicePictureCells.ColCount, FDevicePictureCells.CellWidth, 1};
+                cutY = {FDevicePictureCells.RowCount, FDevicePictureCells.CellHeight, 1};
+            }
+            ResampleByCells(fromPicture ? FPicture : FDevicePicture, cutX, cutY,
+                            device.PictureWidth(), device.PictureHeight(), device.CellWidth(),
+                            device.CellHeight(), FDevicePicture, FDeviceResampling);
         }
-        ResampleByCells(fromPicture ? FPicture : FDevicePicture, cutX, cutY, device.PictureWidth(),
-                        device.PictureHeight(), device.CellWidth(), device.CellHeight(),
-                        FDevicePicture, FDeviceResampling);
         FDevicePictureCells = {layout.ColCount, layout.RowCount, device.CellWidth(),
                                device.CellHeight()};
         // At this ratio the fitted picture only gives the layout its size: the cells are cut from
@@ -144,7 +195,13 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
 
 void TBoardView::PaintBoard(TFastDIB& target, bool markWrongCells) const {
     target.SetSize(FSurface.Width(), FSurface.Height(), 32);
-    FillRect(target, {0, 0, target.Width(), target.Height()}, clQdrWindow);
+    // The window's colour around the board, which the pieces then cover.
+    const TRect& b = FDevice.BoardRect();
+    const int w = target.Width(), h = target.Height();
+    FillRect(target, {0, 0, w, b.Top}, clQdrWindow);
+    FillRect(target, {0, b.Top, b.Left, b.Bottom}, clQdrWindow);
+    FillRect(target, {b.Right, b.Top, w, b.Bottom}, clQdrWindow);
+    FillRect(target, {0, b.Bottom, w, h}, clQdrWindow);
     PaintPieces(target, markWrongCells);
     PaintBoardFrame(target);
 }

@@ -7,12 +7,15 @@
 #include "core/Types.h"
 #include "game/Board.h"
 #include "game/DeviceGeometry.h"
+#include "game/DevicePictureStream.h"
 #include "game/Drag.h"
 #include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
 
+#include <memory>
 #include <string>
+#include <tuple>
 
 // Colours of the board.
 inline constexpr TColor clBoardBackground = clWhite;
@@ -34,6 +37,7 @@ class TBoardView {
     // one): the next layout makes the device picture from it at full size, not from the device
     // picture of the last layout.
     void SetPicture(TDecodedPicture picture) {
+        FStream.reset();
         FPicture.Swap(picture);
         FNewPicture = true;
         FReadReduced = false;
@@ -179,4 +183,20 @@ class TBoardView {
     // A piece is being carried; FDrag tells which, and where.
     bool FDragging = false;
     TDrag FDrag;
+
+    // Above a ratio of 1, the device picture of the new picture, made while it was decoded, and
+    // what the layout it was made for depends on.
+    struct TStreamedLayout {
+        int FileWidth, FileHeight, ColCount, RowCount, Gap, AreaWidth, AreaHeight;
+        double Ratio;
+        TResampling Rule;
+        bool operator==(const TStreamedLayout& o) const {
+            return std::tie(FileWidth, FileHeight, ColCount, RowCount, Gap, AreaWidth, AreaHeight,
+                            Ratio, Rule) == std::tie(o.FileWidth, o.FileHeight, o.ColCount,
+                                                     o.RowCount, o.Gap, o.AreaWidth, o.AreaHeight,
+                                                     o.Ratio, o.Rule);
+        }
+    };
+    std::unique_ptr<TDevicePictureStream> FStream;
+    TStreamedLayout FStreamedLayout{};
 };

@@ -16,7 +16,7 @@
 // need are kept.
 template <int B> class TBlockRows {
   public:
-    TBlockRows(const TFastDIB& src, int kx, int ky, int keep)
+    TBlockRows(const TPixelRows& src, int kx, int ky, int keep)
         : FSrc(src), FKx(kx), FKy(ky), FWidth((src.Width() + kx - 1) / kx),
           FHeight((src.Height() + ky - 1) / ky), FKept(size_t(keep), -1),
           FRows(size_t(keep) * RowBytes()), FBlock(RowBytes()),
@@ -35,7 +35,7 @@ template <int B> class TBlockRows {
 
     void Make(int j, uint8_t* out);
 
-    const TFastDIB& FSrc;
+    const TPixelRows FSrc;
     const int FKx, FKy, FWidth, FHeight;
     std::vector<int> FKept;
     std::vector<int16_t> FRows;

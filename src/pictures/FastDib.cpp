@@ -1,6 +1,7 @@
 #include "pictures/FastDib.h"
 
 #include "core/QdrError.h"
+#include "pictures/Avx2.h"
 #include "pictures/LargeBlocks.h"
 
 #include <algorithm>
@@ -38,7 +39,30 @@ inline void PutPixel(uint8_t* p, int bytesPerPixel, uint8_t b, uint8_t g, uint8_
 
 // Rows between 24 and 32 bits, four bytes at a time (the fourth is set or overwritten by the next
 // pixel); the last pixel of a row goes byte by byte so that nothing beyond either row is touched.
+#ifdef QDR_AVX2
+// Four pixels at a time while sixteen bytes are there to read; returns the pixels done.
+__attribute__((target("avx2"))) int CopyRow24To32Avx2(uint8_t* d, const uint8_t* s, int w) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 6 <= w; x += 4) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + size_t(x) * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(x) * 4),
+                         _mm_or_si128(_mm_shuffle_epi8(in, spread), opaque));
+    }
+    return x;
+}
+#endif
+
 void CopyRow24To32(uint8_t* d, const uint8_t* s, int w) {
+#ifdef QDR_AVX2
+    if (HasAvx2()) {
+        const int done = CopyRow24To32Avx2(d, s, w);
+        d += size_t(done) * 4;
+        s += size_t(done) * 3;
+        w -= done;
+    }
+#endif
     for (int x = 0; x + 1 < w; ++x, d += 4, s += 3) {
         std::memcpy(d, s, 4);
         d[3] = 0xFF;

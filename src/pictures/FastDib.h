@@ -119,6 +119,26 @@ class TFastDIB {
     std::vector<TRGBQuad> FColors;
 };
 
+// The rows of an image apart from the TFastDIB that holds them: the pixels stay where they are
+// while the image is moved to another TFastDIB, so another thread can read them meanwhile, until
+// the image is resized or freed.
+class TPixelRows {
+  public:
+    explicit TPixelRows(const TFastDIB& dib)
+        : FBits(dib.Bits()), FBytesPerLine(size_t(dib.BytesPerLine())), FWidth(dib.Width()),
+          FHeight(dib.Height()), FBpp(dib.Bpp()) {}
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int Bpp() const { return FBpp; }
+    bool IsEmpty() const { return FWidth == 0 || FHeight == 0; }
+    const uint8_t* Scanline(int y) const { return FBits + size_t(y) * FBytesPerLine; }
+
+  private:
+    const uint8_t* FBits;
+    size_t FBytesPerLine;
+    int FWidth, FHeight, FBpp;
+};
+
 // Bytes in one padded row of an image of this width and depth.
 int64_t DibBytesPerLine(int64_t width, int bpp);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ namespace {
 
 // The decoder is fed the file in blocks of this size.
 constexpr size_t kSourceBlockSize = 4096;
+// A read at a reduced size gives the decoder all the rest of the file at once: libjpeg-turbo
+// takes its fast way through the coded data only while it holds enough bytes for a whole unit
+// of blocks (up to 5,120), which blocks of 4096 bytes mostly do not.
+constexpr size_t kReducedReadBlockSize = SIZE_MAX;
 // Colours asked of the quantiser, leaving room for the system colours of a 256-colour palette.
 constexpr int kQuantizedColors = 236;
 
@@ -55,6 +60,7 @@ struct TMemorySource {
     size_t Size;
     size_t Position; // first byte not yet handed to the decoder
     bool StartOfFile;
+    size_t BlockSize;
 };
 
 TMemorySource& SourceOf(j_decompress_ptr cinfo) {
@@ -74,7 +80,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
         src.Pub.bytes_in_buffer = sizeof(kFakeEndOfImage);
         return TRUE;
     }
-    const size_t count = std::min(kSourceBlockSize, src.Size - src.Position);
+    const size_t count = std::min(src.BlockSize, src.Size - src.Position);
     src.Pub.next_input_byte = src.Data + src.Position;
     src.Pub.bytes_in_buffer = count;
     src.Position += count;
@@ -108,7 +114,7 @@ void SkipInputData(j_decompress_ptr cinfo, long numBytes) {
 // allocated for it on every way out.
 class TJpegDecompressor {
   public:
-    TJpegDecompressor(const uint8_t* data, size_t size) {
+    TJpegDecompressor(const uint8_t* data, size_t size, size_t blockSize) {
         FInfo.err = jpeg_std_error(&FErrors.Pub);
         FErrors.Pub.error_exit = ErrorExit;
         FErrors.Pub.emit_message = EmitMessage;
@@ -121,6 +127,7 @@ class TJpegDecompressor {
         FSource.Data = data;
         FSource.Size = size;
         FSource.StartOfFile = true;
+        FSource.BlockSize = blockSize;
     }
     // Also right after a failed creation: the structure starts zeroed, so there is then nothing
     // or only the memory manager to free.
@@ -228,8 +235,8 @@ void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
 } // namespace
 
 void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quantizeAll,
-              const TJpegWantedSize& wanted) {
-    TJpegDecompressor decoder(data, size);
+              const TJpegWantedSize& wanted, TDecodedRows* rowsTold) {
+    TJpegDecompressor decoder(data, size, wanted ? kReducedReadBlockSize : kSourceBlockSize);
     decoder.Create();
     jpeg_decompress_struct& info = decoder.Info();
     // Of the Exif (APP1) and ICC profile (APP2) segments only what says how to show the pixels
@@ -316,19 +323,40 @@ void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quant
     picture.SetSize(width, height, quantized ? 8 : 24);
     TUprightRows upright(picture, orientation, storedWidth, storedHeight, wideBand);
     const bool cmyk = kind == TJpegKind::Cmyk;
+    // Rows told as they come; the end is told before the picture goes, whatever happens.
+    struct TTellRows {
+        TDecodedRows* Rows;
+        bool Complete = false;
+        ~TTellRows() {
+            if (Rows)
+                Rows->End(Complete);
+        }
+    } tell{orientation == TOrientation::Upright && !quantized && picture.Bpp() == 24 ? rowsTold
+                                                                                    : nullptr};
+    if (tell.Rows)
+        tell.Rows->Begin(picture);
     std::vector<JSAMPLE> cmykRow(cmyk ? size_t(storedWidth) * 4 : 0);
     const TColorConversion* rowConversion = cmyk ? conversion.get() : nullptr;
+    // Rows are asked for one at a time. A read at a reduced size asks for rows written straight
+    // into their places as many at a time as the decoder makes at once (two for a picture with
+    // halved chroma rows), which spares it copying one of each pair through a row of its own.
+    const int group = cmyk || !wanted ? 1 : std::max(1, std::min(info.rec_outbuf_height, 4));
     decoder.Guard([&] {
         while (info.output_scanline < info.output_height) {
             const int y = int(info.output_scanline);
             uint8_t* target = upright.Row(y);
-            JSAMPROW row = cmyk ? cmykRow.data() : target;
-            const JDIMENSION read = jpeg_read_scanlines(&info, &row, 1);
+            JSAMPROW rows[4] = {cmyk ? cmykRow.data() : target};
+            const int count = std::min({group, upright.FreeRows(y), storedHeight - y});
+            for (int k = 1; k < count; ++k)
+                rows[k] = upright.Row(y + k);
+            const JDIMENSION read = jpeg_read_scanlines(&info, rows, JDIMENSION(count));
             if (rowConversion)
                 rowConversion->Convert(cmykRow.data(), target, size_t(storedWidth));
             else if (cmyk)
                 CmykToBgr(cmykRow.data(), target, info.output_width);
             upright.RowsWritten(y + int(read));
+            if (tell.Rows)
+                tell.Rows->RowsDone(y + int(read));
         }
     });
 
@@ -354,4 +382,5 @@ void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quant
     }
     decoder.Guard([&info] { jpeg_finish_decompress(&info); });
     dib.Swap(picture);
+    tell.Complete = true;
 }

@@ -34,10 +34,11 @@ bool LowColorDisplay() {
 
 namespace {
 
-void ReadJpegFile(TDecodedPicture& dib, const std::string& fileName, const TJpegWantedSize& wanted) {
+void ReadJpegFile(TDecodedPicture& dib, const std::string& fileName, const TJpegWantedSize& wanted,
+                  TDecodedRows* rows = nullptr) {
     const TFileBlock file = ReadFileBlock(fileName);
     try {
-        ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay(), wanted);
+        ReadJpeg(file.Bytes.get(), file.Size, dib, LowColorDisplay(), wanted, rows);
     } catch (const EPictureTooLarge& e) {
         // The decoder's own errors keep their numbered form; the game's refusals name the file.
         throw EPictureTooLarge(PictureReadError(fileName, e.what()));
@@ -46,11 +47,12 @@ void ReadJpegFile(TDecodedPicture& dib, const std::string& fileName, const TJpeg
     }
 }
 
-void ReadPictureFile(const std::string& fileName, TDecodedPicture& dib, const TJpegWantedSize& wanted) {
+void ReadPictureFile(const std::string& fileName, TDecodedPicture& dib, const TJpegWantedSize& wanted,
+                     TDecodedRows* rows = nullptr) {
     try {
         const std::string ext = LowerCaseExtension(fileName);
         if (ext == ".jpg" || ext == ".jpeg") {
-            ReadJpegFile(dib, fileName, wanted);
+            ReadJpegFile(dib, fileName, wanted, rows);
         } else if (ext == ".bmp" || ext == ".dib") {
             const TFileBlock file = ReadFileBlock(fileName);
             try {
@@ -77,7 +79,7 @@ void LoadPicture(const std::string& fileName, TDecodedPicture& dib) {
 }
 
 void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TDecodedPicture& dib,
-                        int& width, int& height) {
+                        int& width, int& height, TDecodedRows* rows) {
     int fullWidth = 0, fullHeight = 0;
     const TJpegWantedSize wanted = [&](int w, int h, int& wantedWidth, int& wantedHeight) {
         fullWidth = w;
@@ -90,7 +92,7 @@ void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize
         }
     };
     TDecodedPicture picture;
-    ReadPictureFile(fileName, picture, wanted);
+    ReadPictureFile(fileName, picture, wanted, rows);
     // A file read at full size (not a JPEG one, or one of no colour the game shows) tells its
     // size by its picture.
     if (fullWidth == 0) {
@@ -237,38 +239,82 @@ std::vector<TPart> ReducedCellParts(int srcLength, const TCellCut& cut, int dstL
 
 } // namespace
 
+namespace {
+
+// The parts of each side that ResampleByCells makes its cells of, and whether it makes them in one
+// pass over the picture.
+struct TCellParts {
+    bool Reduced = false;
+    std::vector<TPart> Columns, Rows;
+    bool OnePass = false;
+};
+
+TCellParts CellPartsOf(int srcWidth, int srcHeight, const TCellCut& srcX, const TCellCut& srcY,
+                       int width, int height, int cellWidth, int cellHeight, TResampling rule) {
+    TCellParts parts;
+    // Cells of a reduced picture are shrunk from their exact windows: the smooth rule only.
+    parts.Reduced =
+        (srcX.Eighths != 8 || srcY.Eighths != 8) && rule == TResampling::Smooth &&
+        srcX.Eighths > 0 && srcY.Eighths > 0 && srcX.FullLength > 0 && srcY.FullLength > 0;
+    parts.Columns = parts.Reduced ? ReducedCellParts(srcWidth, srcX, width, cellWidth)
+                                  : CellParts(srcWidth, srcX, width, cellWidth);
+    parts.Rows = parts.Reduced ? ReducedCellParts(srcHeight, srcY, height, cellHeight)
+                               : CellParts(srcHeight, srcY, height, cellHeight);
+    // Cells that shrink by little (as on a screen scaled by 2 or less) are made in one pass over
+    // the picture, each from its own pixels, with the bytes of the cell-by-cell way.
+    const auto shrinks = [](const std::vector<TPart>& side) {
+        return std::all_of(side.begin(), side.end(), [](const TPart& p) {
+            return p.DstEnd - p.DstStart < p.End - p.Start;
+        });
+    };
+    parts.OnePass = rule == TResampling::Smooth &&
+                    (parts.Reduced || (shrinks(parts.Columns) && shrinks(parts.Rows))) &&
+                    PartsShrinkSmoothly(srcWidth, srcHeight, width, height, parts.Columns,
+                                        parts.Rows);
+    return parts;
+}
+
+// The cuts and sizes ResampleByCells takes, as it checks them.
+bool CutsAreWhole(int srcWidth, int srcHeight, const TCellCut& srcX, const TCellCut& srcY,
+                  int width, int height, int cellWidth, int cellHeight) {
+    return srcX.Count > 0 && srcY.Count > 0 && srcX.Length > 0 && srcY.Length > 0 &&
+           srcX.Divisor > 0 && srcY.Divisor > 0 && cellWidth > 0 && cellHeight > 0 &&
+           srcWidth > 0 && srcHeight > 0 && width > 0 && height > 0;
+}
+
+} // namespace
+
+bool CellPartsInOnePass(int srcWidth, int srcHeight, const TCellCut& srcX, const TCellCut& srcY,
+                        int width, int height, int cellWidth, int cellHeight, TResampling rule,
+                        std::vector<TShrinkPart>& columns, std::vector<TShrinkPart>& rows) {
+    if (!CutsAreWhole(srcWidth, srcHeight, srcX, srcY, width, height, cellWidth, cellHeight))
+        return false;
+    TCellParts parts =
+        CellPartsOf(srcWidth, srcHeight, srcX, srcY, width, height, cellWidth, cellHeight, rule);
+    if (!parts.OnePass)
+        return false;
+    columns = std::move(parts.Columns);
+    rows = std::move(parts.Rows);
+    return true;
+}
+
 void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int width, int height,
                      int cellWidth, int cellHeight, TFastDIB& dst, TResampling rule) {
-    if (srcX.Count <= 0 || srcY.Count <= 0 || srcX.Length <= 0 || srcY.Length <= 0 ||
-        srcX.Divisor <= 0 || srcY.Divisor <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
-        src.IsEmpty() || width <= 0 || height <= 0) {
+    if (!CutsAreWhole(src.Width(), src.Height(), srcX, srcY, width, height, cellWidth,
+                      cellHeight)) {
         ResamplePicture(src, width, height, dst, rule);
         return;
     }
-    // Cells of a reduced picture are shrunk from their exact windows: the smooth rule only.
-    const bool reduced =
-        (srcX.Eighths != 8 || srcY.Eighths != 8) && rule == TResampling::Smooth &&
-        srcX.Eighths > 0 && srcY.Eighths > 0 && srcX.FullLength > 0 && srcY.FullLength > 0;
     try {
         const std::shared_ptr<const TColorConversion> pending = src.PendingColors();
-        const std::vector<TPart> columns = reduced
-                                               ? ReducedCellParts(src.Width(), srcX, width, cellWidth)
-                                               : CellParts(src.Width(), srcX, width, cellWidth);
-        const std::vector<TPart> rows = reduced
-                                            ? ReducedCellParts(src.Height(), srcY, height, cellHeight)
-                                            : CellParts(src.Height(), srcY, height, cellHeight);
+        const TCellParts parts = CellPartsOf(src.Width(), src.Height(), srcX, srcY, width, height,
+                                             cellWidth, cellHeight, rule);
+        const bool reduced = parts.Reduced;
+        const std::vector<TPart>& columns = parts.Columns;
+        const std::vector<TPart>& rows = parts.Rows;
         TFastDIB result;
         result.SetSize(width, height, src.Bpp());
-        // Cells that shrink by little (as on a screen scaled by 2 or less) are made in one pass
-        // over the picture, each from its own pixels, with the bytes of the cell-by-cell way
-        // below.
-        const auto shrinks = [](const std::vector<TPart>& parts) {
-            return std::all_of(parts.begin(), parts.end(), [](const TPart& p) {
-                return p.DstEnd - p.DstStart < p.End - p.Start;
-            });
-        };
-        if (rule == TResampling::Smooth && (reduced || (shrinks(columns) && shrinks(rows))) &&
-            CanShrinkPartsSmoothly(src, result, columns, rows)) {
+        if (parts.OnePass && CanShrinkPartsSmoothly(src, result, columns, rows)) {
             ShrinkPartsSmoothly(src, result, columns, rows);
             ConvertToScreenColors(result, pending);
             dst.Swap(result);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class TDecodedRows;
+
 // Set once at start from the depth of the primary screen: with 8 bits per pixel or fewer every
 // JPEG file is quantised to 236 colours. Program-wide, since the decoders read it wherever they
 // run, the preview workers included.
@@ -33,8 +35,9 @@ using TShownSize = std::function<void(int width, int height, int& shownWidth, in
 // way, or at full size; width and height get the picture's full upright size. When
 // shownSize raises an error the file is read at full size, and the caller's own fitting raises
 // it after any error of the file.
+// With rows, a JPEG picture's rows are told as they are decoded (ReadJpeg).
 void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, TDecodedPicture& dib,
-                        int& width, int& height);
+                        int& width, int& height, TDecodedRows* rows = nullptr);
 
 // The eighths of each side (1 to 8) at which LoadReducedPicture decoded a fullWidth x fullHeight
 // picture to picture's size: libjpeg's reduced side is the full one's M/8 rounded up, and of
@@ -78,6 +81,13 @@ struct TCellCut {
 void ResampleByCells(const TFastDIB& src, TCellCut srcX, TCellCut srcY, int width, int height,
                      int cellWidth, int cellHeight, TFastDIB& dst,
                      TResampling rule = TResampling::Bilinear);
+
+// The parts of each side that ResampleByCells makes the cells of a srcWidth x srcHeight picture
+// from when it makes them all in one pass over the picture (ShrinkPartsSmoothly); false when it
+// makes them another way.
+bool CellPartsInOnePass(int srcWidth, int srcHeight, const TCellCut& srcX, const TCellCut& srcY,
+                        int width, int height, int cellWidth, int cellHeight, TResampling rule,
+                        std::vector<TShrinkPart>& columns, std::vector<TShrinkPart>& rows);
 
 // dst := src resampled to width x height (a copy when the size is the same) by rule (the bilinear
 // one of FitPicture unless asked otherwise); src and dst may be one image. dst is unchanged after

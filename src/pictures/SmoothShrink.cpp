@@ -325,16 +325,29 @@ int BlockSize(int source, int out) {
     return k;
 }
 
-// Rows y0 .. y1 - 1 of dst (y0 a multiple of sixteen, y1 too or dst's last row).
+// The rows of src that rows y0 .. y1 - 1 of dst read (their taps past src's end read its last
+// row): up to the end of the last block row they reach.
+int RowsRead(const TTaps& ty, int ky, int sh, int y0, int y1) {
+    int last = 0;
+    for (int y = y0; y < y1; ++y)
+        last = std::max(last, ty.First[size_t(y)] + ty.Taps);
+    return int(std::min<int64_t>(sh, int64_t(last) * ky));
+}
+
+// Rows y0 .. y1 - 1 of dst (y0 a multiple of sixteen, y1 too or dst's last row). With progress,
+// each step first waits for the rows of src it reads; false when they will not come.
 template <int B>
-void ShrinkBand(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
-                const TTaps& ty, int y0, int y1) {
+bool ShrinkBand(const TPixelRows& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
+                const TTaps& ty, int y0, int y1, TRowsInProgress* progress = nullptr) {
     const int sw = src.Width(), sh = src.Height();
     const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
     const size_t n = size_t(bw) * B;
+    const int dh = dst.Height();
+    const auto ready = [&](int from, int to) {
+        return !progress || progress->WaitForRows(RowsRead(ty, ky, sh, from, std::min(to, dh)));
+    };
 #ifdef QDR_AVX2
     if (HasAvx2() && ty.Taps <= 128) {
-        const int dh = dst.Height();
         // The block rows the taps of sixteen rows of dst reach.
         int keep = 0;
         for (int y = y0; y < y1; ++y)
@@ -342,9 +355,12 @@ void ShrinkBand(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps&
                                       ty.First[size_t(y)]);
         TBlockRows<B> blocks(src, kx, ky, keep);
         TRowGroupsAvx2<B> groups(tx, ty, n);
-        for (int y = y0; y < y1; y += 16)
+        for (int y = y0; y < y1; y += 16) {
+            if (!ready(y, y + 16))
+                return false;
             groups.Run(blocks, y, dst);
-        return;
+        }
+        return true;
     }
 #endif
     TBlockRows<B> blocks(src, kx, ky, ty.Taps);
@@ -352,6 +368,8 @@ void ShrinkBand(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps&
     std::vector<int16_t> sums(size_t(bw + tx.Taps) * B, 0);
     std::vector<const int16_t*> tapRows(size_t(ty.Taps));
     for (int y = y0; y < y1; ++y) {
+        if (!ready(y, y + 1))
+            return false;
         // Taps past the last row weigh 0; any row serves.
         for (int t = 0; t < ty.Taps; ++t)
             tapRows[size_t(t)] = blocks.Row(std::min(ty.First[size_t(y)] + t, bh - 1));
@@ -359,13 +377,14 @@ void ShrinkBand(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps&
                         sums.data());
         RowPixelsPlain<B>(sums.data(), tx, dst.Width(), dst.Scanline(y));
     }
+    return true;
 }
 
 // Below this many weighted sums a second thread costs more than it saves.
 constexpr double kSumsForTwoThreads = 4e6;
 
 template <int B>
-void ShrinkRows(const TFastDIB& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
+void ShrinkRows(const TPixelRows& src, TFastDIB& dst, int kx, int ky, const TTaps& tx,
                 const TTaps& ty) {
     const int dh = dst.Height();
     // The lower half of the rows (from a multiple of sixteen on) is made on a second thread; the
@@ -399,7 +418,7 @@ template <int B> void ShrinkWindow(const TFastDIB& src, TFastDIB& dst, const TSh
     const int dw = dst.Width(), dh = dst.Height();
     const int kx = BlockSize(int(window.Width), dw), ky = BlockSize(int(window.Height), dh);
     const int bw = (sw + kx - 1) / kx, bh = (sh + ky - 1) / ky;
-    ShrinkRows<B>(src, dst, kx, ky, MakeTaps(sw, kx, bw, dw, window.X, window.Width),
+    ShrinkRows<B>(TPixelRows(src), dst, kx, ky, MakeTaps(sw, kx, bw, dw, window.X, window.Width),
                   MakeTaps(sh, ky, bh, dh, window.Y, window.Height));
 }
 
@@ -465,8 +484,13 @@ void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& win
 bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
                             const std::vector<TShrinkPart>& columns,
                             const std::vector<TShrinkPart>& rows) {
-    if (!ShrinkableDepths(src, dst))
-        return false;
+    return ShrinkableDepths(src, dst) &&
+           PartsShrinkSmoothly(src.Width(), src.Height(), dst.Width(), dst.Height(), columns, rows);
+}
+
+bool PartsShrinkSmoothly(int srcWidth, int srcHeight, int dstWidth, int dstHeight,
+                         const std::vector<TShrinkPart>& columns,
+                         const std::vector<TShrinkPart>& rows) {
     const auto fits = [](const std::vector<TShrinkPart>& parts, int srcLength, int dstLength) {
         int dstAt = 0, first = 0;
         for (const TShrinkPart& p : parts) {
@@ -480,7 +504,7 @@ bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
         }
         return dstAt == dstLength;
     };
-    return fits(columns, src.Width(), dst.Width()) && fits(rows, src.Height(), dst.Height());
+    return fits(columns, srcWidth, dstWidth) && fits(rows, srcHeight, dstHeight);
 }
 
 void ShrinkPartsSmoothly(const TFastDIB& src, TFastDIB& dst,
@@ -490,7 +514,19 @@ void ShrinkPartsSmoothly(const TFastDIB& src, TFastDIB& dst,
         throw EQdrError("ShrinkPartsSmoothly needs parts that cover the picture in order");
     const TTaps tx = PartTaps(columns, dst.Width()), ty = PartTaps(rows, dst.Height());
     if (src.Bpp() == 24)
-        ShrinkRows<3>(src, dst, 1, 1, tx, ty);
+        ShrinkRows<3>(TPixelRows(src), dst, 1, 1, tx, ty);
     else
-        ShrinkRows<4>(src, dst, 1, 1, tx, ty);
+        ShrinkRows<4>(TPixelRows(src), dst, 1, 1, tx, ty);
+}
+
+bool ShrinkPartsSmoothly(const TPixelRows& src, TRowsInProgress& progress, TFastDIB& dst,
+                         const std::vector<TShrinkPart>& columns,
+                         const std::vector<TShrinkPart>& rows) {
+    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
+        dst.IsEmpty() ||
+        !PartsShrinkSmoothly(src.Width(), src.Height(), dst.Width(), dst.Height(), columns, rows))
+        throw EQdrError("ShrinkPartsSmoothly needs parts that cover the picture in order");
+    const TTaps tx = PartTaps(columns, dst.Width()), ty = PartTaps(rows, dst.Height());
+    return src.Bpp() == 24 ? ShrinkBand<3>(src, dst, 1, 1, tx, ty, 0, dst.Height(), &progress)
+                           : ShrinkBand<4>(src, dst, 1, 1, tx, ty, 0, dst.Height(), &progress);
 }

@@ -49,8 +49,29 @@ bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
                             const std::vector<TShrinkPart>& columns,
                             const std::vector<TShrinkPart>& rows);
 
+// The same without the depths: parts of a srcWidth x srcHeight picture for a dstWidth x dstHeight
+// one.
+bool PartsShrinkSmoothly(int srcWidth, int srcHeight, int dstWidth, int dstHeight,
+                         const std::vector<TShrinkPart>& columns,
+                         const std::vector<TShrinkPart>& rows);
+
 // dst := every part of src (columns by rows) shrunk as ShrinkSmoothly shrinks the part's window
 // of a copy of the part alone, byte for byte, in one pass over src (dst has its size already).
 void ShrinkPartsSmoothly(const TFastDIB& src, TFastDIB& dst,
+                         const std::vector<TShrinkPart>& columns,
+                         const std::vector<TShrinkPart>& rows);
+
+// Rows of a picture that another thread is still writing, top row first.
+class TRowsInProgress {
+  public:
+    virtual ~TRowsInProgress() = default;
+    // Returns once rows 0 .. end - 1 are written: true, or false when they will not be.
+    virtual bool WaitForRows(int end) = 0;
+};
+
+// The same of a picture while progress tells its rows written: the rows of dst are made in order,
+// on the calling thread alone, each as soon as the rows of src it reads are there. Returns false,
+// with dst made only in part, when progress tells that they will not come.
+bool ShrinkPartsSmoothly(const TPixelRows& src, TRowsInProgress& progress, TFastDIB& dst,
                          const std::vector<TShrinkPart>& columns,
                          const std::vector<TShrinkPart>& rows);

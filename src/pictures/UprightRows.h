@@ -22,6 +22,8 @@ class TUprightRows {
     // Where stored row y is to be written: the upright row itself where a row stays a row in
     // the same order of pixels, otherwise a row of a band of stored rows.
     uint8_t* Row(int y);
+    // How many stored rows from y on Row gives places for before RowsWritten is called.
+    int FreeRows(int y) const { return FBandRows > 0 ? FBandFirst + FBandRows - y : FHeight - y; }
     // Bytes a pixel of the rows Row gives.
     int RowPixelBytes() const { return FBandRows > 0 ? FBandPixelBytes : FPixelBytes; }
     // Stored rows up to end (exclusive) have been written; a full band, or the last one, is

@@ -93,6 +93,19 @@ TEST(VectorPaths, ThePlainPathsGiveTheVectorPathsBytes) {
                     });
             }
         }
+    // Pictures drawn on the 32-bit board surface: rows of every rest after whole vectors, at a
+    // place that is no multiple of anything, ending at the picture's last byte.
+    for (int w = 1; w <= 13; ++w) {
+        SCOPED_TRACE("24 to 32 bits, width " + std::to_string(w));
+        const TFastDIB src = Noise(w, 3, 24, uint32_t(w));
+        ExpectSameBothWays([&] {
+            TFastDIB dst;
+            dst.SetSize(w + 5, 5, 32);
+            dst.Fill(clRed);
+            CopyRect(dst, 3, 1, w, 3, src, 0, 0);
+            return dst;
+        });
+    }
     // A photo turned on its side, its rows gathered four bytes a pixel: over one band of rows,
     // with rests of rows and columns that do not fill a block of four.
     for (const int orientation : {5, 6, 7, 8}) {
