@@ -244,6 +244,65 @@ TEST(ReducedJpeg, PicturesReadReducedLookAsThoseMadeAtFullSize) {
     }
 }
 
+// --- Made while the picture decodes ---
+
+// The device picture and the surface of a board that reads file with the gap gapAtRead and is laid
+// out with a gap of 1: with a gap of 1 at the read the device picture is made while the picture
+// decodes, with another one it is made by the layout, from the picture read.
+struct TMadeBoard {
+    TFastDIB Picture, Surface;
+    int ReadWidth = 0;
+};
+TMadeBoard MadeBoard(const std::string& file, double ratio, int areaWidth, int areaHeight,
+                     uint8_t gapAtRead) {
+    TBoardAt board(ratio, areaWidth, areaHeight);
+    board.View.SetGap(gapAtRead);
+    board.View.ReadPicture(file, 8, 6);
+    TMadeBoard made;
+    made.ReadWidth = board.Picture.Width();
+    board.View.SetGap(1);
+    board.View.LayoutBoard(false);
+    made.Picture.CopyFrom(board.View.DrawnPicture());
+    made.Surface.CopyFrom(board.View.Surface());
+    return made;
+}
+
+// A board whose device picture was made while its picture decoded is the board the layout makes
+// from the picture read, byte for byte: at a reduced size and at full size, with a colour profile
+// still to apply, from four components; and one planned for another layout is not taken.
+TEST(ReducedJpeg, ABoardMadeWhileItsPictureDecodesIsTheBoardMadeAfterwards) {
+    TJpegWriteOptions adobe;
+    adobe.Subsample420 = false;
+    adobe.IccProfile = AdobeRgbProfile();
+    TJpegWriteOptions cmyk;
+    cmyk.Cmyk = true;
+    const struct {
+        const char* Name;
+        TJpegWriteOptions Options;
+        int Width, Height;
+        double Ratio;
+        int AreaWidth, AreaHeight;
+    } cases[] = {
+        {"a half at 2", {}, 3300, 2475, 2.0, 813, 613},
+        {"a quarter at 1.25", {}, 3300, 2475, 1.25, 420, 315},
+        {"full size at 2", {}, 1400, 1050, 2.0, 813, 613},
+        {"full size at 1.5, a portrait", {}, 900, 1300, 1.5, 613, 813},
+        {"Adobe RGB 4:4:4", adobe, 2400, 1800, 1.25, 813, 613},
+        {"CMYK", cmyk, 2400, 1800, 1.25, 813, 613},
+    };
+    TTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file =
+            dir.Write("photo.jpg", EncodeJpeg(TexturedPhoto(c.Width, c.Height), c.Options));
+        const TMadeBoard streamed = MadeBoard(file, c.Ratio, c.AreaWidth, c.AreaHeight, 1);
+        const TMadeBoard laidOut = MadeBoard(file, c.Ratio, c.AreaWidth, c.AreaHeight, 0);
+        ASSERT_EQ(streamed.ReadWidth, laidOut.ReadWidth);
+        EXPECT_TRUE(SameRaster(streamed.Picture, laidOut.Picture));
+        EXPECT_TRUE(SameRaster(streamed.Surface, laidOut.Surface));
+    }
+}
+
 // --- Files that fail ---
 
 std::string Failure(const std::function<void()>& read) {

@@ -4,11 +4,13 @@
 // contrast.
 
 #include "pictures/SmoothShrink.h"
+#include "pictures/VectorPaths.h"
 #include "core/DeviceScale.h"
 #include "core/QdrError.h"
 #include "game/BoardView.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
+#include "support/Rasters.h"
 #include "support/TempDir.h"
 #include "writers/PictureWriters.h"
 
@@ -482,6 +484,70 @@ TEST(ShrinkSmoothly, EachPartIsShrunkFromItsOwnPixelsOnly) {
 
 // Parts out of order, leaving a gap, or shrinking so much that blocks would be averaged first are
 // refused.
+// A picture whose rows are written only as a shrink asks for them; the rows not yet asked for
+// hold a colour the picture does not have, so that a row read before it was asked for shows.
+class TRowsOnRequest : public TRowsInProgress {
+  public:
+    TRowsOnRequest(const TFastDIB& picture, int stopAt) : FPicture(picture), FStopAt(stopAt) {
+        Target.SetSize(picture.Width(), picture.Height(), picture.Bpp());
+        std::memset(Target.Bits(), 0xEE, Target.SizeImage());
+    }
+    bool WaitForRows(int end) override {
+        Asked.push_back(end);
+        if (end > FStopAt)
+            return false;
+        for (; FWritten < end; ++FWritten)
+            std::memcpy(Target.Scanline(FWritten), FPicture.Scanline(FWritten),
+                        size_t(FPicture.BytesPerLine()));
+        return true;
+    }
+    TFastDIB Target;
+    std::vector<int> Asked;
+
+  private:
+    const TFastDIB& FPicture;
+    const int FStopAt;
+    int FWritten = 0;
+};
+
+// A picture still being written is shrunk row by row as its rows come, each row of the result
+// waiting only for the rows it reads, into the bytes of the picture shrunk once it is whole; when
+// the rows stop coming the shrink stops.
+TEST(ShrinkSmoothly, APictureIsShrunkAsItsRowsAreWritten) {
+    using TParts = std::vector<TShrinkPart>;
+    const TParts columns = {{0, 30, 0, 30, 0, 17}, {30, 60, 30, 60, 17, 34},
+                            {60, 91, 60, 91, 34, 52}};
+    const TParts rows = {{0, 36, 0, 35.5, 0, 21}, {35, 71, 35.5, 70.25, 21, 41},
+                         {70, 75, 70.25, 75, 41, 44}};
+    const bool vectors = VectorPathsAllowed();
+    uint32_t seed = 11;
+    for (const bool vectorPaths : {true, false})
+        for (const int bpp : {24, 32}) {
+            SCOPED_TRACE(std::string(vectorPaths ? "vector" : "plain") + " paths, " +
+                         std::to_string(bpp) + " bits");
+            SetVectorPathsAllowed(vectorPaths);
+            const TFastDIB src = RandomPicture(91, 75, bpp, seed);
+            TFastDIB whole, asWritten;
+            whole.SetSize(52, 44, bpp);
+            asWritten.SetSize(52, 44, bpp);
+            ShrinkPartsSmoothly(src, whole, columns, rows);
+
+            TRowsOnRequest request(src, src.Height());
+            EXPECT_TRUE(ShrinkPartsSmoothly(TPixelRows(request.Target), request, asWritten,
+                                            columns, rows));
+            EXPECT_TRUE(SameRaster(asWritten, whole));
+            ASSERT_FALSE(request.Asked.empty());
+            EXPECT_LT(request.Asked.front(), src.Height() / 2);
+            EXPECT_TRUE(std::is_sorted(request.Asked.begin(), request.Asked.end()));
+
+            TRowsOnRequest stopped(src, 40);
+            EXPECT_FALSE(ShrinkPartsSmoothly(TPixelRows(stopped.Target), stopped, asWritten,
+                                             columns, rows));
+            EXPECT_GT(stopped.Asked.back(), 40);
+        }
+    SetVectorPathsAllowed(vectors);
+}
+
 TEST(ShrinkSmoothly, PartsThatDoNotCoverThePictureInOrderAreRefused) {
     TFastDIB src, dst;
     src.SetSize(40, 30, 24);
