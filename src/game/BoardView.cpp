@@ -80,16 +80,17 @@ void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowC
     FStream.reset();
     TDecodedPicture picture;
     int width = 0, height = 0;
+    const auto layOut = [&](int w, int h) {
+        return LayOutBoard(w, h, colCount, rowCount, FGap, FLayout.AreaWidth, FLayout.AreaHeight);
+    };
     // The device picture is made while the picture decodes, for the layout the picture gets if
     // nothing changes before it; the layout checks that nothing did.
-    const TStreamedLayout planned{0,        0,     colCount, rowCount, FGap, FLayout.AreaWidth,
-                                  FLayout.AreaHeight, FRatio, FDeviceResampling};
     auto stream = std::make_unique<TDevicePictureStream>(
         [&](const TFastDIB& decoded, TDevicePictureStream::TPlan& plan) {
+            // A file read at full size has the picture's size.
             const int w = width > 0 ? width : decoded.Width();
             const int h = width > 0 ? height : decoded.Height();
-            const TLogicalBoard cells = LayOutBoard(w, h, colCount, rowCount, FGap,
-                                                    FLayout.AreaWidth, FLayout.AreaHeight);
+            const TLogicalBoard cells = layOut(w, h);
             const TDeviceGeometry device(cells, FRatio);
             if (device.IsIdentity())
                 return false;
@@ -106,9 +107,7 @@ void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowC
         [&](int w, int h, int& shownWidth, int& shownHeight) {
             width = w;
             height = h;
-            const TDeviceGeometry device(
-                LayOutBoard(w, h, colCount, rowCount, FGap, FLayout.AreaWidth, FLayout.AreaHeight),
-                FRatio);
+            const TDeviceGeometry device(layOut(w, h), FRatio);
             shownWidth = device.PictureWidth();
             shownHeight = device.PictureHeight();
         },
@@ -118,9 +117,12 @@ void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowC
     FFileWidth = width;
     FFileHeight = height;
     FStream = std::move(stream);
-    FStreamedLayout = planned;
-    FStreamedLayout.FileWidth = width;
-    FStreamedLayout.FileHeight = height;
+    FStreamedLayout = LayoutInputs(colCount, rowCount);
+}
+
+TBoardView::TLayoutInputs TBoardView::LayoutInputs(int colCount, int rowCount) const {
+    return {FileWidth(), FileHeight(), colCount,           rowCount, FGap, FLayout.AreaWidth,
+            FLayout.AreaHeight,        FRatio, FDeviceResampling};
 }
 
 void TBoardView::LayoutBoard(bool markWrongCells) {
@@ -146,9 +148,7 @@ void TBoardView::LayoutBoard(bool markWrongCells) {
         TFastDIB streamed;
         const bool fromStream =
             FNewPicture && FStream &&
-            FStreamedLayout == TStreamedLayout{FileWidth(), FileHeight(), FBoard.ColCount(),
-                                               FBoard.RowCount(), FGap, FLayout.AreaWidth,
-                                               FLayout.AreaHeight, FRatio, FDeviceResampling} &&
+            FStreamedLayout == LayoutInputs(FBoard.ColCount(), FBoard.RowCount()) &&
             FStream->Take(streamed);
         FStream.reset();
         if (fromStream) {

@@ -184,19 +184,21 @@ class TBoardView {
     bool FDragging = false;
     TDrag FDrag;
 
-    // Above a ratio of 1, the device picture of the new picture, made while it was decoded, and
-    // what the layout it was made for depends on.
-    struct TStreamedLayout {
+    // What a layout of the new picture and its device picture depend on.
+    struct TLayoutInputs {
         int FileWidth, FileHeight, ColCount, RowCount, Gap, AreaWidth, AreaHeight;
         double Ratio;
         TResampling Rule;
-        bool operator==(const TStreamedLayout& o) const {
+        bool operator==(const TLayoutInputs& o) const {
             return std::tie(FileWidth, FileHeight, ColCount, RowCount, Gap, AreaWidth, AreaHeight,
                             Ratio, Rule) == std::tie(o.FileWidth, o.FileHeight, o.ColCount,
                                                      o.RowCount, o.Gap, o.AreaWidth, o.AreaHeight,
                                                      o.Ratio, o.Rule);
         }
     };
+    TLayoutInputs LayoutInputs(int colCount, int rowCount) const;
+    // Above a ratio of 1, the device picture of the new picture, made while it was decoded for
+    // the layout of FStreamedLayout.
     std::unique_ptr<TDevicePictureStream> FStream;
-    TStreamedLayout FStreamedLayout{};
+    TLayoutInputs FStreamedLayout{};
 };

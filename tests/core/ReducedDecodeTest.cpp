@@ -366,6 +366,18 @@ TEST(ReducedJpeg, AFileThatFailsFailsTheSameWayAtEveryRatio) {
          ClaimingJpeg(65285, 1535, 3, TJpegFault::UndefinedQuantTable)},
         {"too large to hold", ClaimingJpeg(20000, 20000, 3, TJpegFault::BadScanLength)},
         {"too thin for the board", thin},
+        // Every row decodes (and, above a ratio of 1, the device picture is being made from
+        // them) before the fault behind the scan.
+        {"a bad table behind the scan",
+         [&] {
+             TBytes b = scene;
+             b.resize(b.size() - 2);
+             const TBytes table = {0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xD9};
+             b.insert(b.end(), table.begin(), table.end());
+             return b;
+         }()},
         // Its header is whole, so the board's size is known before the fault behind the scan.
         {"too thin, with a bad table behind the scan",
          [&] {
