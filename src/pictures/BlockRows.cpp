@@ -7,8 +7,10 @@
 namespace {
 
 // The loops over whole rows of bytes are left to the compiler to vectorise; where the processor
-// has them, with its wider vector instructions.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+// has them, with its wider vector instructions. Not under the thread sanitizer: the loader runs
+// the clones' resolvers before the sanitizer is ready for them.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__) &&    \
+    !defined(__SANITIZE_THREAD__)
 #define QDR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define QDR_VECTOR_CLONES
