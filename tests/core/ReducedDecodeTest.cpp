@@ -341,6 +341,14 @@ TEST(ReducedJpeg, AFileThatFailsFailsTheSameWayAtEveryRatio) {
         return b;
     };
     const TBytes thin = EncodeJpeg(DetailPicture(1, 2000));
+    // A Huffman table of impossible counts between the scan and the end of the image.
+    const auto badTableBehindScan = [](TBytes b) {
+        b.resize(b.size() - 2);
+        const TBytes table = {0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xD9};
+        b.insert(b.end(), table.begin(), table.end());
+        return b;
+    };
     const struct {
         const char* Name;
         TBytes File;
@@ -368,27 +376,9 @@ TEST(ReducedJpeg, AFileThatFailsFailsTheSameWayAtEveryRatio) {
         {"too thin for the board", thin},
         // Every row decodes (and, above a ratio of 1, the device picture is being made from
         // them) before the fault behind the scan.
-        {"a bad table behind the scan",
-         [&] {
-             TBytes b = scene;
-             b.resize(b.size() - 2);
-             const TBytes table = {0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF, 0xFF,
-                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xD9};
-             b.insert(b.end(), table.begin(), table.end());
-             return b;
-         }()},
+        {"a bad table behind the scan", badTableBehindScan(scene)},
         // Its header is whole, so the board's size is known before the fault behind the scan.
-        {"too thin, with a bad table behind the scan",
-         [&] {
-             TBytes b = thin;
-             b.resize(b.size() - 2);
-             const TBytes table = {0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF, 0xFF,
-                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xD9};
-             b.insert(b.end(), table.begin(), table.end());
-             return b;
-         }()},
+        {"too thin, with a bad table behind the scan", badTableBehindScan(thin)},
         {"too thin and damaged",
          [&] {
              TBytes b = thin;
