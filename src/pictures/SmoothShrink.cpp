@@ -452,9 +452,16 @@ TTaps PartTaps(const std::vector<TShrinkPart>& parts, int out) {
 }
 
 // The depths the shrink works on: both the same, 24 or 32 bits, and pixels on either side.
-bool ShrinkableDepths(const TFastDIB& src, const TFastDIB& dst) {
+bool ShrinkableDepths(const TPixelRows& src, const TFastDIB& dst) {
     return src.Bpp() == dst.Bpp() && (src.Bpp() == 24 || src.Bpp() == 32) && !src.IsEmpty() &&
            !dst.IsEmpty();
+}
+
+// Parts of src that ShrinkPartsSmoothly takes for dst.
+bool PartsFit(const TPixelRows& src, const TFastDIB& dst, const std::vector<TShrinkPart>& columns,
+              const std::vector<TShrinkPart>& rows) {
+    return ShrinkableDepths(src, dst) &&
+           PartsShrinkSmoothly(src.Width(), src.Height(), dst.Width(), dst.Height(), columns, rows);
 }
 
 } // namespace
@@ -470,7 +477,7 @@ void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst) {
 }
 
 void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& window) {
-    if (!ShrinkableDepths(src, dst))
+    if (!ShrinkableDepths(TPixelRows(src), dst))
         throw EQdrError("ShrinkSmoothly needs a smaller image of the same depth, 24 or 32 bits");
     if (!(window.X >= 0 && window.Y >= 0 && window.Width > 0 && window.Height > 0 &&
           window.X + window.Width <= src.Width() && window.Y + window.Height <= src.Height()))
@@ -484,8 +491,7 @@ void ShrinkSmoothly(const TFastDIB& src, TFastDIB& dst, const TShrinkWindow& win
 bool CanShrinkPartsSmoothly(const TFastDIB& src, const TFastDIB& dst,
                             const std::vector<TShrinkPart>& columns,
                             const std::vector<TShrinkPart>& rows) {
-    return ShrinkableDepths(src, dst) &&
-           PartsShrinkSmoothly(src.Width(), src.Height(), dst.Width(), dst.Height(), columns, rows);
+    return PartsFit(TPixelRows(src), dst, columns, rows);
 }
 
 bool PartsShrinkSmoothly(int srcWidth, int srcHeight, int dstWidth, int dstHeight,
@@ -522,9 +528,7 @@ void ShrinkPartsSmoothly(const TFastDIB& src, TFastDIB& dst,
 bool ShrinkPartsSmoothly(const TPixelRows& src, TRowsInProgress& progress, TFastDIB& dst,
                          const std::vector<TShrinkPart>& columns,
                          const std::vector<TShrinkPart>& rows) {
-    if (src.Bpp() != dst.Bpp() || (src.Bpp() != 24 && src.Bpp() != 32) || src.IsEmpty() ||
-        dst.IsEmpty() ||
-        !PartsShrinkSmoothly(src.Width(), src.Height(), dst.Width(), dst.Height(), columns, rows))
+    if (!PartsFit(src, dst, columns, rows))
         throw EQdrError("ShrinkPartsSmoothly needs parts that cover the picture in order");
     const TTaps tx = PartTaps(columns, dst.Width()), ty = PartTaps(rows, dst.Height());
     return src.Bpp() == 24 ? ShrinkBand<3>(src, dst, 1, 1, tx, ty, 0, dst.Height(), &progress)
