@@ -49,6 +49,19 @@ TFastDIB TexturedPhoto(int w, int h) {
     return dib;
 }
 
+// A photo in Adobe RGB, its colours at full resolution, and one of four components.
+TJpegWriteOptions AdobeRgb444() {
+    TJpegWriteOptions options;
+    options.Subsample420 = false;
+    options.IccProfile = AdobeRgbProfile();
+    return options;
+}
+TJpegWriteOptions FourComponents() {
+    TJpegWriteOptions options;
+    options.Cmyk = true;
+    return options;
+}
+
 // Peak signal-to-noise ratio of b against a over every channel, in dB.
 double Psnr(const TFastDIB& a, const TFastDIB& b) {
     EXPECT_EQ(a.Width(), b.Width());
@@ -191,13 +204,10 @@ TEST(ReducedJpeg, PicturesReadReducedLookAsThoseMadeAtFullSize) {
     progressive.Progressive = true;
     TJpegWriteOptions turned;
     turned.ExifOrientation = 6;
-    TJpegWriteOptions adobe;
-    adobe.Subsample420 = false;
-    adobe.IccProfile = AdobeRgbProfile();
+    const TJpegWriteOptions adobe = AdobeRgb444();
     TJpegWriteOptions gray;
     gray.Grayscale = true;
-    TJpegWriteOptions cmyk;
-    cmyk.Cmyk = true;
+    const TJpegWriteOptions cmyk = FourComponents();
     const struct {
         const char* Name;
         TJpegWriteOptions Options;
@@ -271,11 +281,8 @@ TMadeBoard MadeBoard(const std::string& file, double ratio, int areaWidth, int a
 // from the picture read, byte for byte: at a reduced size and at full size, with a colour profile
 // still to apply, from four components; and one planned for another layout is not taken.
 TEST(ReducedJpeg, ABoardMadeWhileItsPictureDecodesIsTheBoardMadeAfterwards) {
-    TJpegWriteOptions adobe;
-    adobe.Subsample420 = false;
-    adobe.IccProfile = AdobeRgbProfile();
-    TJpegWriteOptions cmyk;
-    cmyk.Cmyk = true;
+    const TJpegWriteOptions adobe = AdobeRgb444();
+    const TJpegWriteOptions cmyk = FourComponents();
     const struct {
         const char* Name;
         TJpegWriteOptions Options;

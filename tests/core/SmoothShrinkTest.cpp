@@ -4,7 +4,6 @@
 // contrast.
 
 #include "pictures/SmoothShrink.h"
-#include "pictures/VectorPaths.h"
 #include "core/DeviceScale.h"
 #include "core/QdrError.h"
 #include "game/BoardView.h"
@@ -12,6 +11,7 @@
 #include "pictures/QdrUtils.h"
 #include "support/Rasters.h"
 #include "support/TempDir.h"
+#include "support/VectorPathsScope.h"
 #include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>
@@ -519,13 +519,12 @@ TEST(ShrinkSmoothly, APictureIsShrunkAsItsRowsAreWritten) {
                             {60, 91, 60, 91, 34, 52}};
     const TParts rows = {{0, 36, 0, 35.5, 0, 21}, {35, 71, 35.5, 70.25, 21, 41},
                          {70, 75, 70.25, 75, 41, 44}};
-    const bool vectors = VectorPathsAllowed();
     uint32_t seed = 11;
     for (const bool vectorPaths : {true, false})
         for (const int bpp : {24, 32}) {
             SCOPED_TRACE(std::string(vectorPaths ? "vector" : "plain") + " paths, " +
                          std::to_string(bpp) + " bits");
-            SetVectorPathsAllowed(vectorPaths);
+            const TVectorPathsScope scope(vectorPaths);
             const TFastDIB src = RandomPicture(91, 75, bpp, seed);
             TFastDIB whole, asWritten;
             whole.SetSize(52, 44, bpp);
@@ -545,7 +544,6 @@ TEST(ShrinkSmoothly, APictureIsShrunkAsItsRowsAreWritten) {
                                              columns, rows));
             EXPECT_GT(stopped.Asked.back(), 40);
         }
-    SetVectorPathsAllowed(vectors);
 }
 
 TEST(ShrinkSmoothly, PartsThatDoNotCoverThePictureInOrderAreRefused) {

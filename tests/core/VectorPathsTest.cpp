@@ -7,6 +7,7 @@
 #include "pictures/Resample.h"
 #include "pictures/SmoothShrink.h"
 #include "support/Rasters.h"
+#include "support/VectorPathsScope.h"
 #include "writers/PictureWriters.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Switches the vector paths for its lifetime and back to what they were.
-class TVectorPathsScope {
-  public:
-    explicit TVectorPathsScope(bool allowed) : FWas(VectorPathsAllowed()) {
-        SetVectorPathsAllowed(allowed);
-    }
-    ~TVectorPathsScope() { SetVectorPathsAllowed(FWas); }
-    TVectorPathsScope(const TVectorPathsScope&) = delete;
-    TVectorPathsScope& operator=(const TVectorPathsScope&) = delete;
-
-  private:
-    bool FWas;
-};
 
 TFastDIB Noise(int w, int h, int bpp, uint32_t seed) {
     TFastDIB dib;
