@@ -53,10 +53,8 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         }
     for (int mp : kPictureSizes) {
         const std::string a = "/" + std::to_string(mp);
-        if (mp == 24)
-            table.Times("BM_FitPicture" + a, "BM_RawJpegDecode" + a, "< 0.05", 0.05, true);
-        else
-            table.Times("BM_FitPicture" + a, "BM_RawJpegDecode" + a);
+        table.Times("BM_FitPicture" + a, "BM_RawJpegDecode" + a,
+                    mp == 24 ? TGoal{"< 0.05", 0.05, true} : TGoal{});
     }
     // A new game's picture work: above a ratio of 1 the file is decoded only at the size the
     // board shows.
@@ -64,12 +62,10 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         for (int mp : kPictureSizes) {
             const std::string a = "/" + std::to_string(mp);
             const std::string figure = "BM_NewGamePicture" + a + "/" + std::to_string(ratio);
-            if (mp == 1)
-                table.Times(figure, "BM_RawJpegDecode" + a);
-            else if (ratio == 1 || mp == 6)
-                table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.3", 1.3);
-            else
-                table.Times(figure, "BM_RawJpegDecode" + a, "<= 1.0", 1.0);
+            table.Times(figure, "BM_RawJpegDecode" + a,
+                        mp == 1                 ? TGoal{}
+                        : ratio == 1 || mp == 6 ? TGoal{"<= 1.3", 1.3}
+                                                : TGoal{"<= 1.0", 1.0});
         }
     for (const char* ratio : {"/1", "/2"})
         table.Times(std::string("BM_NewGamePicture_Progressive/48") + ratio,
@@ -78,10 +74,8 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
     // 1 and 2.
     for (int mp : {6, 24, 48}) {
         const std::string a = "/" + std::to_string(mp);
-        if (mp == 24)
-            table.Times("BM_PanePreview" + a, "BM_RawJpegDecode" + a, "<= 0.4", 0.4);
-        else
-            table.Times("BM_PanePreview" + a, "BM_RawJpegDecode" + a);
+        table.Times("BM_PanePreview" + a, "BM_RawJpegDecode" + a,
+                    mp == 24 ? TGoal{"<= 0.4", 0.4} : TGoal{});
     }
     table.Times("BM_PanePreview_Progressive/48", "BM_RawJpegDecode_Progressive/48");
     // The floor of those previews: libjpeg alone decoding an eighth of each side.
@@ -92,10 +86,8 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         for (int mp : {6, 24, 48}) {
             const std::string a = "/" + std::to_string(mp);
             const std::string figure = "BM_DialogPreview" + a + "/" + std::to_string(ratio);
-            if (mp == 24 && ratio == 2)
-                table.Times(figure, "BM_RawJpegDecode" + a, "<= 0.4", 0.4);
-            else
-                table.Times(figure, "BM_RawJpegDecode" + a);
+            table.Times(figure, "BM_RawJpegDecode" + a,
+                        mp == 24 && ratio == 2 ? TGoal{"<= 0.4", 0.4} : TGoal{});
         }
     for (const char* ratio : {"/1", "/2"})
         table.Times(std::string("BM_DialogPreview_Progressive/48") + ratio,
@@ -105,12 +97,8 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
     for (int mp : kPictureSizes) {
         const std::string a = "/" + std::to_string(mp);
         table.Times("BM_NewGamePictureBilinear" + a + "/2", "BM_RawJpegDecode" + a);
-        if (mp == 1)
-            table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
-                        "BM_RawJpegDecode" + a);
-        else
-            table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
-                        "BM_RawJpegDecode" + a, "<= 0.15", 0.15);
+        table.Extra("BM_NewGamePicture" + a + "/2", "BM_NewGamePictureBilinear" + a + "/2",
+                    "BM_RawJpegDecode" + a, mp == 1 ? TGoal{} : TGoal{"<= 0.15", 0.15});
     }
     // The same extra from the part of the work the rule changes, timed alone.
     for (int mp : kPictureSizes) {
@@ -124,12 +112,8 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         for (int mp : {6, 24, 48}) {
             const std::string a = "/" + std::to_string(mp);
             const std::string r = a + "/" + std::to_string(ratio);
-            if (mp == 24)
-                table.Extra("BM_NewGamePhoto_AdobeRgb" + r, "BM_NewGamePhoto_Plain" + r,
-                            "BM_RawJpegDecode" + a, "<= 0.05", 0.05);
-            else
-                table.Extra("BM_NewGamePhoto_AdobeRgb" + r, "BM_NewGamePhoto_Plain" + r,
-                            "BM_RawJpegDecode" + a);
+            table.Extra("BM_NewGamePhoto_AdobeRgb" + r, "BM_NewGamePhoto_Plain" + r,
+                        "BM_RawJpegDecode" + a, mp == 24 ? TGoal{"<= 0.05", 0.05} : TGoal{});
         }
     // The conversion alone of the pictures a new game converts, and the first read of a profile,
     // against a decode of the 24 MP picture.
@@ -139,10 +123,8 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
     // A photo tagged to be turned a quarter against the same file untagged.
     for (int mp : {6, 24, 48}) {
         const std::string a = "/" + std::to_string(mp);
-        if (mp == 24)
-            table.Times("BM_LoadPhoto_Turned" + a, "BM_LoadPhoto_Plain" + a, "<= 1.10", 1.10);
-        else
-            table.Times("BM_LoadPhoto_Turned" + a, "BM_LoadPhoto_Plain" + a);
+        table.Times("BM_LoadPhoto_Turned" + a, "BM_LoadPhoto_Plain" + a,
+                    mp == 24 ? TGoal{"<= 1.10", 1.10} : TGoal{});
     }
     // Files packed with segments: the game's reader against libjpeg alone on the same bytes
     // (the picture alone first, for what the reader adds to any file).

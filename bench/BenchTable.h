@@ -45,6 +45,14 @@ struct TRow {
     bool Strict = false;
 };
 
+// A figure's goal, for the rows that have one only at some sizes: the text the table shows, the
+// limit of the ratio and whether the ratio must stay below it; none when the text is empty.
+struct TGoal {
+    const char* Text = "";
+    double Limit = NAN;
+    bool Strict = false;
+};
+
 // "12.34 ms" or "56.7 us".
 std::string Time(double seconds);
 // "12.3 unit".
@@ -57,9 +65,16 @@ class TTable {
     // The time of one benchmark against the time of another.
     void Times(const std::string& figure, const std::string& reference, const char* goal = "",
                double limit = NAN, bool strict = false);
+    void Times(const std::string& figure, const std::string& reference, const TGoal& goal) {
+        Times(figure, reference, goal.Text, goal.Limit, goal.Strict);
+    }
     // What one benchmark takes beyond another, against the time of a third.
     void Extra(const std::string& figure, const std::string& base, const std::string& reference,
                const char* goal = "", double limit = NAN);
+    void Extra(const std::string& figure, const std::string& base, const std::string& reference,
+               const TGoal& goal) {
+        Extra(figure, base, reference, goal.Text, goal.Limit);
+    }
     // The time of one benchmark against a fixed budget.
     void Budget(const std::string& figure, double budgetSeconds, const char* goal, double limit,
                 bool strict);
