@@ -35,11 +35,13 @@ struct TBoardScene {
     TScriptedRandom Random{{}, 2024};
     TBoard Board{&Random};
     TDecodedPicture Loaded;
-    TDecodedPicture Picture;
+    TBoardPicture Picture;
     TBoardView View{Board, Picture};
     explicit TBoardScene(double ratio) {
         LoadPicture(BenchPicture(kBoardPictureMegapixels).JpegFile, Loaded);
-        Picture.CopyFrom(Loaded);
+        TDecodedPicture copy;
+        copy.CopyFrom(Loaded);
+        Picture.Set(std::move(copy));
         Board.Build(kBoardCells, kBoardCells);
         Board.ShufflePieces(30);
         View.SetRatio(ratio);
@@ -63,7 +65,7 @@ void BM_LayoutBoard(benchmark::State& state) {
         state.PauseTiming();
         TDecodedPicture copy;
         copy.CopyFrom(scene.Loaded);
-        scene.View.SetPicture(std::move(copy));
+        scene.Picture.Set(std::move(copy));
         state.ResumeTiming();
         scene.View.LayoutBoard(false);
         benchmark::DoNotOptimize(scene.View.Surface().Bits());

@@ -6,6 +6,7 @@
 #include "core/DeviceScale.h"
 #include "core/Types.h"
 #include "game/BoardView.h"
+#include "pictures/CellResample.h"
 #include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 #include "support/PlainJpeg.h"
@@ -231,7 +232,7 @@ void PanePreview(benchmark::State& state, const TBenchPicture& picture) {
     TFastDIB preview, surface;
     surface.SetSize(area.DeviceWidth, area.DeviceHeight, 32);
     for (auto _ : state) {
-        ReadPreview(picture.JpegFile, area, TPreviewRead::Reduced, preview);
+        ReadPreview(picture.JpegFile, area, preview);
         DrawCentred(surface, area.DeviceWidth, area.DeviceHeight, preview, clQdrWindow);
         benchmark::DoNotOptimize(surface.Bits());
     }
@@ -251,7 +252,7 @@ void DialogPreview(benchmark::State& state, const TBenchPicture& picture) {
     const TDeviceArea area = DeviceArea(kPreviewWidth, kPreviewHeight, double(state.range(1)));
     TFastDIB preview, surface;
     for (auto _ : state) {
-        ReadPreview(picture.JpegFile, area, TPreviewRead::FullAtRatio1, preview);
+        ReadPreview(picture.JpegFile, area, preview);
         DrawPreviewSurface(surface, area, preview, clQdrWindow);
         benchmark::DoNotOptimize(surface.Bits());
     }
@@ -279,15 +280,17 @@ BENCHMARK(BM_NewGamePictureBilinear)
 struct TRatio2Board {
     TBoard Board;
     TFastDIB Full;
-    TDecodedPicture Dib;
+    TBoardPicture Dib;
     TBoardView View{Board, Dib};
     explicit TRatio2Board(const TBenchPicture& picture) {
         Board.Build(8, 6);
         View.SetRatio(2);
         View.SetArea(kBoardAreaWidth, kBoardAreaHeight);
         View.SetGap(1);
-        LoadPicture(picture.JpegFile, Dib);
-        Full.CopyFrom(Dib);
+        TDecodedPicture loaded;
+        LoadPicture(picture.JpegFile, loaded);
+        Full.CopyFrom(loaded);
+        Dib.Set(std::move(loaded));
         View.LayoutBoard(false);
     }
 };
@@ -333,7 +336,7 @@ BENCHMARK(BM_ScreenPicturesBilinear)->Apply(PictureArgs);
 void DevicePicture(benchmark::State& state, bool byCells) {
     const TRatio2Board laid(BenchPicture(int(state.range(0))));
     const TFastDIB& full = laid.Full;
-    const TFastDIB& dib = laid.Dib;
+    const TBoardPicture& dib = laid.Dib;
     const TBoardView& view = laid.View;
     TFastDIB device;
     const TDeviceGeometry& d = view.Device();
@@ -364,7 +367,7 @@ BENCHMARK(BM_DevicePictureWhole)->Apply(PictureArgs);
 void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TResampling rule) {
     const double ratio = double(state.range(1));
     TBoard board;
-    TDecodedPicture dib;
+    TBoardPicture dib;
     TFastDIB preview, previewSurface;
     TBoardView view(board, dib);
     board.Build(8, 6);
@@ -376,15 +379,15 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
     for (auto _ : state) {
         // The bilinear rule is timed as it was, on the picture read at full size.
         if (rule == TResampling::Smooth) {
-            view.ReadPicture(jpegFile, board.ColCount(), board.RowCount());
+            dib.Read(jpegFile, view.Shown(board.ColCount(), board.RowCount()));
         } else {
             TDecodedPicture loaded;
             LoadPicture(jpegFile, loaded);
-            view.SetPicture(std::move(loaded));
+            dib.Set(std::move(loaded));
         }
-        const int width = view.FileWidth(), height = view.FileHeight();
+        const int width = dib.FileWidth(), height = dib.FileHeight();
         if (ratio == 1.0) {
-            FitPreview(dib, previewArea, preview);
+            FitPreview(width, height, dib.AsRead(), previewArea, preview);
             view.LayoutBoard(false);
         } else if (rule == TResampling::Smooth) {
             view.LayoutBoard(false);
@@ -392,7 +395,7 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
         } else {
             int w = 0, h = 0;
             FittedSize(width, height, kPreviewWidth, kPreviewHeight, w, h);
-            ResamplePicture(dib, std::min(DeviceLength(w, ratio), previewArea.DeviceWidth),
+            ResamplePicture(dib.AsRead(), std::min(DeviceLength(w, ratio), previewArea.DeviceWidth),
                             std::min(DeviceLength(h, ratio), previewArea.DeviceHeight), preview);
             view.LayoutBoard(false);
         }

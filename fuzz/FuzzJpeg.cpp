@@ -7,16 +7,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The length chooses the low-colour mode, so both decoder set-ups are explored.
     const bool quantizeAll = size % 2 == 1;
-    // And the length chooses a reduced decode of some fraction of the picture, as the board and
-    // the previews ask for above a ratio of 1.
-    const int reduceX = int(size % 7), reduceY = int(size % 5);
-    int wantedWidth = 0, wantedHeight = 0, fullWidth = 0, fullHeight = 0;
-    const TJpegWantedSize wanted = [&](int width, int height, int& w, int& h) {
+    // And the length chooses a reduced decode at one of the eighths the reader takes (or an
+    // answer it ignores), as the board and the previews ask for.
+    const int asked = int(size % 5) == 4 ? 3 : 1 << (size % 5);
+    int fullWidth = 0, fullHeight = 0;
+    const TJpegWantedSize wanted = [&](int width, int height) {
         fullWidth = width;
         fullHeight = height;
-        w = wantedWidth = width / (1 + reduceX);
-        h = wantedHeight = height / (1 + reduceY);
-        return true;
+        return asked;
     };
     TDecodedPicture dib;
     try {
@@ -27,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CheckPicture(dib);
-    // A reduced picture still holds what was asked of it, and never more than the full size.
-    if (fullWidth > 0 && (dib.Width() < wantedWidth || dib.Height() < wantedHeight ||
-                          dib.Width() > fullWidth || dib.Height() > fullHeight))
+    // A reduced picture has the eighths asked for (rounded up), any other answer the full size.
+    const int eighths = asked == 1 || asked == 2 || asked == 4 ? asked : 8;
+    if (fullWidth > 0 && ((dib.Width() != (int64_t(fullWidth) * eighths + 7) / 8 ||
+                           dib.Height() != (int64_t(fullHeight) * eighths + 7) / 8)))
         FuzzFail("a reduced decode has the wrong size");
     // A colour profile is run on the pixels as the windows would run it.
     dib.ConvertTo24();

@@ -367,9 +367,8 @@ void TMainForm::TmrGameTimeTimer() {
 // --- Board on screen ---
 
 void TMainForm::ReadPicture(const std::string& fileName, int colCount, int rowCount) {
-    // Above a ratio of 1 only the size the board shows is decoded.
     ReadShownPicture(FServices.Reader, fileName,
-                     [&] { FView.ReadPicture(fileName, colCount, rowCount); });
+                     [&] { FPictureDib.Read(fileName, FView.Shown(colCount, rowCount)); });
 }
 
 bool TMainForm::HasBoard() const {
@@ -389,18 +388,17 @@ TMainForm::TPreparedPreview TMainForm::PreparePreview(int width, int height,
 }
 
 void TMainForm::LayoutBoardAndPreview() {
-    // The file is read once. At a ratio of 1 the preview is fitted from the picture at full size
-    // before the layout shrinks it; above 1 from the board's device picture (the file read only at
-    // the size the board shows), which holds all the
-    // detail the smaller preview can show (the preview's box lies within the board's) and costs
-    // a fraction of another pass over the full picture. Either way it is shown (or its error
-    // raised) after the layout, as if read anew.
-    const int width = FView.FileWidth(), height = FView.FileHeight();
+    // The file is read once, only as large as the board shows it. At a ratio of 1 the preview is
+    // fitted from the picture as read before the layout takes it; above 1 from the board's device
+    // picture, which holds all the detail the smaller preview can show (the preview's box lies
+    // within the board's) and costs a fraction of another pass over the picture. Either way it is
+    // shown (or its error raised) after the layout, as if read anew.
+    const int width = FPictureDib.FileWidth(), height = FPictureDib.FileHeight();
     const bool fromDevice =
         !FBoard.IsEmpty() && ImgPreview->ShownArea().Ratio > 1.0 && FView.Ratio() > 1.0;
     TPreparedPreview preview;
     if (!fromDevice)
-        preview = PreparePreview(width, height, FPictureDib);
+        preview = PreparePreview(width, height, FPictureDib.AsRead());
     LayoutBoard();
     if (fromDevice)
         preview = PreparePreview(width, height, FView.DrawnPicture());

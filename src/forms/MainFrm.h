@@ -113,7 +113,7 @@ class TMainForm : public QWidget {
     const TBoardView& View() const { return FView; }
     const TFastDIB& Surface() const { return FView.Surface(); }
     const TFastDIB& PreviewSurface() const;
-    const TFastDIB& PictureDib() const { return FPictureDib; }
+    const TBoardPicture& PictureDib() const { return FPictureDib; }
     // Sets when the game started on the steady clock, so that tests can let time pass.
     void SetStartTime(int64_t steadyMilliseconds) { FStartTime = steadyMilliseconds; }
 
@@ -128,15 +128,15 @@ class TMainForm : public QWidget {
     void CreateControls();
     void FormCreate();
     void StartupChoice();
-    // The preview of a picture of width x height pixels fitted from source (the picture at full
-    // size or the board's device picture made from it), or the error the fit raised.
+    // The preview of a picture of width x height pixels fitted from source (the picture as read,
+    // or the board's device picture made from it), or the error the fit raised.
     struct TPreparedPreview {
         TFastDIB Picture;
         TDeviceArea Area;
         std::exception_ptr Error;
     };
     TPreparedPreview PreparePreview(int width, int height, const TFastDIB& source) const;
-    // Lays out the board and draws the preview from the picture just read, at full size.
+    // Lays out the board and draws the preview from the picture just read.
     void LayoutBoardAndPreview();
     // Draws the prepared preview centred on the window's colour, or raises its error.
     void ShowPreview(TPreparedPreview& preview);
@@ -144,8 +144,8 @@ class TMainForm : public QWidget {
     void AdoptScreenRatio();
     // Shifts the arrangement by one cell, repaints and updates the progress.
     void StepPieces(int8_t dCol, int8_t dRow);
-    // Reads the picture into FPictureDib (unchanged when that fails) as the board view's new one,
-    // for a board of colCount x rowCount cells (above a ratio of 1 at the size it shows).
+    // Reads the picture into FPictureDib (unchanged when that fails) as the board's new one, for a
+    // board of colCount x rowCount cells, only as large as the board shows it.
     void ReadPicture(const std::string& fileName, int colCount, int rowCount);
     // A board and a picture are there to lay out and paint.
     bool HasBoard() const;
@@ -155,7 +155,8 @@ class TMainForm : public QWidget {
     int64_t FStartTime = 0;
     std::string FPictureFile;
     TFastDIB FPreviewDib;
-    TDecodedPicture FPictureDib;
+    // The board's picture: as read, then fitted (or made at the device size) by each layout.
+    TBoardPicture FPictureDib;
     TBoard FBoard{FServices.Random};
     // Gap, cell size, board rectangle, the board's surface and the carried piece. It paints the
     // board and the picture declared above it.

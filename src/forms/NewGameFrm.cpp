@@ -217,8 +217,7 @@ void TNewGameForm::LstBoxFilesClick() {
     // The start button waits for the preview of the row now selected; the preview shows the
     // last picture until then.
     BtnNewGame->setEnabled(false);
-    FLoader->Request(
-        {(*FServices.Pictures)[row], ImgPreview->ShownArea(), TPreviewRead::FullAtRatio1});
+    FLoader->Request({(*FServices.Pictures)[row], ImgPreview->ShownArea()});
 }
 
 void TNewGameForm::ReadRowPreview() {
@@ -227,14 +226,12 @@ void TNewGameForm::ReadRowPreview() {
         return;
     FLoader->Cancel();
     TPreviewResult result;
-    result.Request = {(*FServices.Pictures)[row], ImgPreview->ShownArea(),
-                      TPreviewRead::FullAtRatio1};
+    result.Request = {(*FServices.Pictures)[row], ImgPreview->ShownArea()};
     try {
         const TWaitCursor wait;
         const TPreviewRequest& request = result.Request;
-        ReadShownPicture(FServices.Reader, request.File, [&] {
-            ReadPreview(request.File, request.Area, request.Read, result.Preview);
-        });
+        ReadShownPicture(FServices.Reader, request.File,
+                         [&] { ReadPreview(request.File, request.Area, result.Preview); });
     } catch (...) {
         result.Error = std::current_exception();
     }

@@ -68,9 +68,8 @@ void TPreviewLoader::Start(TPreviewRequest request) {
             auto result = std::make_shared<TPreviewResult>();
             result->Request = request;
             try {
-                ReadShownPicture(reader, request.File, [&] {
-                    ReadPreview(request.File, request.Area, request.Read, result->Preview);
-                });
+                ReadShownPicture(reader, request.File,
+                                 [&] { ReadPreview(request.File, request.Area, result->Preview); });
             } catch (...) {
                 result->Error = std::current_exception();
             }

@@ -23,7 +23,6 @@ class TWaitCursor;
 struct TPreviewRequest {
     std::string File;
     TDeviceArea Area;
-    TPreviewRead Read = TPreviewRead::FullAtRatio1;
 };
 
 // A preview as ReadPreview makes it, or the error it raised.

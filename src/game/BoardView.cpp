@@ -1,8 +1,5 @@
 #include "game/BoardView.h"
 
-#include "pictures/ColorProfile.h"
-#include "pictures/QdrUtils.h"
-
 #include <algorithm>
 
 namespace {
@@ -34,23 +31,6 @@ TRect Union(const TRect& a, const TRect& b) {
             std::max(a.Bottom, b.Bottom)};
 }
 
-// How each side of a picture is cut into the cells of layout cells: in proportion to the size the
-// picture has, or, for a picture decoded reduced from a file of fileWidth x fileHeight, where a
-// read at full size would put the edges.
-void CutIntoCells(const TLogicalBoard& cells, const TFastDIB& picture, bool readReduced,
-                  int fileWidth, int fileHeight, TCellCut& cutX, TCellCut& cutY) {
-    if (readReduced) {
-        const int eighths = DecodedEighths(fileWidth, fileHeight, picture);
-        cutX = {cells.ColCount, int64_t(cells.CellWidth) * fileWidth, cells.PictureWidth, eighths,
-                fileWidth};
-        cutY = {cells.RowCount, int64_t(cells.CellHeight) * fileHeight, cells.PictureHeight,
-                eighths, fileHeight};
-    } else {
-        cutX = {cells.ColCount, int64_t(cells.CellWidth) * picture.Width(), cells.PictureWidth};
-        cutY = {cells.RowCount, int64_t(cells.CellHeight) * picture.Height(), cells.PictureHeight};
-    }
-}
-
 } // namespace
 
 TPoint RectCenter(const TRect& r) {
@@ -69,119 +49,11 @@ void TBoardView::ClearArea() {
     FillRect(FSurface, {0, 0, FSurface.Width(), FSurface.Height()}, clQdrWindow);
 }
 
-void TBoardView::ReadPicture(const std::string& fileName, int colCount, int rowCount) {
-    if (FRatio == 1.0) {
-        TDecodedPicture picture;
-        LoadPicture(fileName, picture);
-        SetPicture(std::move(picture));
-        return;
-    }
-    // What was made of the last picture reads none of it any more.
-    FStream.reset();
-    TDecodedPicture picture;
-    int width = 0, height = 0;
-    const auto layOut = [&](int w, int h) {
-        return LayOutBoard(w, h, colCount, rowCount, FGap, FLayout.AreaWidth, FLayout.AreaHeight);
-    };
-    // The device picture is made while the picture decodes, for the layout the picture gets if
-    // nothing changes before it; the layout checks that nothing did.
-    auto stream = std::make_unique<TDevicePictureStream>(
-        [&](const TFastDIB& decoded, TDevicePictureStream::TPlan& plan) {
-            // A file read at full size has the picture's size.
-            const int w = width > 0 ? width : decoded.Width();
-            const int h = width > 0 ? height : decoded.Height();
-            const TLogicalBoard cells = layOut(w, h);
-            const TDeviceGeometry device(cells, FRatio);
-            if (device.IsIdentity())
-                return false;
-            TCellCut cutX, cutY;
-            CutIntoCells(cells, decoded, true, w, h, cutX, cutY);
-            plan.Width = device.PictureWidth();
-            plan.Height = device.PictureHeight();
-            return CellPartsInOnePass(decoded.Width(), decoded.Height(), cutX, cutY, plan.Width,
-                                      plan.Height, device.CellWidth(), device.CellHeight(),
-                                      FDeviceResampling, plan.Columns, plan.Rows);
-        });
-    LoadReducedPicture(
-        fileName,
-        [&](int w, int h, int& shownWidth, int& shownHeight) {
-            width = w;
-            height = h;
-            const TDeviceGeometry device(layOut(w, h), FRatio);
-            shownWidth = device.PictureWidth();
-            shownHeight = device.PictureHeight();
-        },
-        picture, width, height, stream.get());
-    SetPicture(std::move(picture));
-    FReadReduced = true;
-    FFileWidth = width;
-    FFileHeight = height;
-    FStream = std::move(stream);
-    FStreamedLayout = LayoutInputs(colCount, rowCount);
-}
-
-TBoardView::TLayoutInputs TBoardView::LayoutInputs(int colCount, int rowCount) const {
-    return {FileWidth(), FileHeight(), colCount,           rowCount, FGap, FLayout.AreaWidth,
-            FLayout.AreaHeight,        FRatio, FDeviceResampling};
-}
-
 void TBoardView::LayoutBoard(bool markWrongCells) {
-    // A new picture may have been read reduced: its size is the file's.
-    const TLogicalBoard layout =
-        LayOutBoard(FNewPicture ? FileWidth() : FPicture.Width(),
-                    FNewPicture ? FileHeight() : FPicture.Height(), FBoard.ColCount(),
-                    FBoard.RowCount(), FGap, FLayout.AreaWidth, FLayout.AreaHeight);
+    const TBoardShown shown = Shown(FBoard.ColCount(), FBoard.RowCount());
+    const TLogicalBoard layout = shown.Layout(FPicture.Width(), FPicture.Height());
     const TDeviceGeometry device(layout, FRatio);
-    if (device.IsIdentity()) {
-        FStream.reset();
-        FDevicePicture = TFastDIB();
-        FitPicture(FPicture, layout.BoxWidth, layout.BoxHeight);
-    } else {
-        // The most detailed copy at hand: a new picture is as read (at full size, or reduced to
-        // no less than the device picture), while one that an earlier layout fitted already has
-        // fewer pixels than the device picture made from it. Above a ratio of 1 the fitted picture
-        // keeps only its size, so after such a layout the device picture is the copy at hand.
-        // Each cell is made from its own part of the picture, so that a piece carries no fringe
-        // of the piece it stood beside in the picture.
-        const bool fromPicture = FNewPicture || FDevicePicture.IsEmpty();
-        // Made already while the picture decoded, when it was planned for this layout.
-        TFastDIB streamed;
-        const bool fromStream =
-            FNewPicture && FStream &&
-            FStreamedLayout == LayoutInputs(FBoard.ColCount(), FBoard.RowCount()) &&
-            FStream->Take(streamed);
-        FStream.reset();
-        if (fromStream) {
-            ConvertToScreenColors(streamed, FPicture.PendingColors());
-            FDevicePicture.Swap(streamed);
-        } else {
-            TCellCut cutX, cutY;
-            if (fromPicture) {
-                // The cells as the layout that fits this picture counts them: a new picture's own
-                // layout (cut in proportion to the size it was read at; one decoded reduced where
-                // a read at full size would cut it), or the last one, which fitted the picture to
-                // its size.
-                const TLogicalBoard& cells = FNewPicture || !FHasLayout ? layout : FLayout;
-                CutIntoCells(cells, FPicture, FNewPicture && FReadReduced, FFileWidth, FFileHeight,
-                             cutX, cutY);
-            } else {
-                cutX = {FDevicePictureCells.ColCount, FDevicePictureCells.CellWidth, 1};
-                cutY = {FDevicePictureCells.RowCount, FDevicePictureCells.CellHeight, 1};
-            }
-            ResampleByCells(fromPicture ? FPicture : FDevicePicture, cutX, cutY,
-                            device.PictureWidth(), device.PictureHeight(), device.CellWidth(),
-                            device.CellHeight(), FDevicePicture, FDeviceResampling);
-        }
-        FDevicePictureCells = {layout.ColCount, layout.RowCount, device.CellWidth(),
-                               device.CellHeight()};
-        // At this ratio the fitted picture only gives the layout its size: the cells are cut from
-        // the device picture, and another ratio reads the file again.
-        if (FPicture.Width() != layout.PictureWidth || FPicture.Height() != layout.PictureHeight)
-            FPicture.SetSize(layout.PictureWidth, layout.PictureHeight, FPicture.Bpp());
-        FPicture.DropPendingColors();
-    }
-    FNewPicture = false;
-    FReadReduced = false;
+    FPicture.MakeCells(shown, layout, device);
 
     FDragging = false;
     FLayout = layout;

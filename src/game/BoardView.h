@@ -6,16 +6,11 @@
 
 #include "core/Types.h"
 #include "game/Board.h"
+#include "game/BoardPicture.h"
 #include "game/DeviceGeometry.h"
-#include "game/DevicePictureStream.h"
 #include "game/Drag.h"
-#include "pictures/DecodedPicture.h"
 #include "pictures/FastDib.h"
 #include "pictures/SmoothShrink.h"
-
-#include <memory>
-#include <string>
-#include <tuple>
 
 // Colours of the board.
 inline constexpr TColor clBoardBackground = clWhite;
@@ -29,27 +24,9 @@ TPoint RectCenter(const TRect& r);
 class TBoardView {
   public:
     // The view paints board's pieces from picture onto its surface. Board and picture belong to
-    // the game, which keeps them alive as long as the view; the layout fits the picture in
-    // place.
-    TBoardView(TBoard& board, TDecodedPicture& picture) : FBoard(board), FPicture(picture) {}
-
-    // Takes picture's pixels as the game's new picture (read from its file again, or another
-    // one): the next layout makes the device picture from it at full size, not from the device
-    // picture of the last layout.
-    void SetPicture(TDecodedPicture picture) {
-        FStream.reset();
-        FPicture.Swap(picture);
-        FNewPicture = true;
-        FReadReduced = false;
-    }
-    // Reads fileName into the picture for a board of colCount x rowCount cells at the view's
-    // ratio, area and gap, as a new picture: at a ratio of 1 at full size (LoadPicture); above it
-    // a JPEG file only at the reduced size that still holds the device picture
-    // (LoadReducedPicture). Raises the errors of LoadPicture; the picture is unchanged then.
-    void ReadPicture(const std::string& fileName, int colCount, int rowCount);
-    // The new picture's full size as its file has it (upright), whatever size it was read at.
-    int FileWidth() const { return FReadReduced ? FFileWidth : FPicture.Width(); }
-    int FileHeight() const { return FReadReduced ? FFileHeight : FPicture.Height(); }
+    // the game, which keeps them alive as long as the view; each layout has the picture make the
+    // pixels its cells are cut from.
+    TBoardView(TBoard& board, TBoardPicture& picture) : FBoard(board), FPicture(picture) {}
 
     // The device pixel ratio to draw at (DrawingRatio applied); the next SetArea or layout uses
     // it.
@@ -69,6 +46,12 @@ class TBoardView {
     // The gap the next layout leaves between the cells.
     uint8_t Gap() const { return FGap; }
     void SetGap(uint8_t gap) { FGap = gap; }
+    // How a board of colCount x rowCount cells is shown by the next layout: what a picture read
+    // for it is read for.
+    TBoardShown Shown(int colCount, int rowCount) const {
+        return {colCount, rowCount,         FGap, FLayout.AreaWidth, FLayout.AreaHeight,
+                FRatio,   FDeviceResampling};
+    }
     // The board of the last layout, in logical pixels.
     int CellWidth() const { return FLayout.CellWidth; }
     int CellHeight() const { return FLayout.CellHeight; }
@@ -82,18 +65,14 @@ class TBoardView {
     const TFastDIB& Surface() const { return FSurface; }
     // Holds what the carried image covers: one device cell.
     const TFastDIB& DragDib() const { return FDragDib; }
-    // What the cells are cut from on the surface: the picture at a ratio of 1, otherwise the
-    // picture resampled to the device picture size.
-    const TFastDIB& DrawnPicture() const {
-        return FDevice.IsIdentity() ? FPicture : FDevicePicture;
-    }
+    // What the cells are cut from on the surface: the fitted picture at a ratio of 1, otherwise
+    // the picture made at the device picture size.
+    const TFastDIB& DrawnPicture() const { return FPicture.Cells(); }
 
     // Fits the picture to the area (minus the gaps and two pixels on each side), derives the cell
-    // size and the board rectangle, sizes the drag buffer, and paints area, board and frame. Above
-    // a ratio of 1 the device picture is resampled first, from the picture while it is a new
-    // one (as read) and otherwise from the device picture of the last layout; the picture then
-    // only keeps the fitted size (its pixels are not drawn at that ratio and are left blank).
-    // A drag in progress ends: the board it was carried over is gone.
+    // size and the board rectangle, has the picture make the pixels of that layout, sizes the drag
+    // buffer, and paints area, board and frame. A drag in progress ends: the board it was carried
+    // over is gone.
     void LayoutBoard(bool markWrongCells);
     // Every piece in its current cell on white, and the red marks when asked. The repaint covers
     // the carried image, so a drag in progress ends with it.
@@ -153,7 +132,7 @@ class TBoardView {
     void PaintBoardFrame(TFastDIB& target) const;
 
     TBoard& FBoard;
-    TDecodedPicture& FPicture;
+    TBoardPicture& FPicture;
     TFastDIB FSurface;
     // What the carried image covers on the surface, put back when it moves on.
     TFastDIB FDragDib;
@@ -161,21 +140,7 @@ class TBoardView {
     double FRatio = 1.0;
     TLogicalBoard FLayout;
     TDeviceGeometry FDevice;
-    TFastDIB FDevicePicture;
-    // The cells the device picture was cut into when it was made.
-    struct {
-        int ColCount = 0;
-        int RowCount = 0;
-        int CellWidth = 0;
-        int CellHeight = 0;
-    } FDevicePictureCells;
     TResampling FDeviceResampling = TResampling::Smooth;
-    // The picture has not been laid out since it was read.
-    bool FNewPicture = true;
-    // The new picture was read reduced from a file of FFileWidth x FFileHeight pixels.
-    bool FReadReduced = false;
-    int FFileWidth = 0;
-    int FFileHeight = 0;
     uint8_t FGap = 1;
 
     // The last paint marked the misplaced pieces.
@@ -183,22 +148,4 @@ class TBoardView {
     // A piece is being carried; FDrag tells which, and where.
     bool FDragging = false;
     TDrag FDrag;
-
-    // What a layout of the new picture and its device picture depend on.
-    struct TLayoutInputs {
-        int FileWidth, FileHeight, ColCount, RowCount, Gap, AreaWidth, AreaHeight;
-        double Ratio;
-        TResampling Rule;
-        bool operator==(const TLayoutInputs& o) const {
-            return std::tie(FileWidth, FileHeight, ColCount, RowCount, Gap, AreaWidth, AreaHeight,
-                            Ratio, Rule) == std::tie(o.FileWidth, o.FileHeight, o.ColCount,
-                                                     o.RowCount, o.Gap, o.AreaWidth, o.AreaHeight,
-                                                     o.Ratio, o.Rule);
-        }
-    };
-    TLayoutInputs LayoutInputs(int colCount, int rowCount) const;
-    // Above a ratio of 1, the device picture of the new picture, made while it was decoded for
-    // the layout of FStreamedLayout.
-    std::unique_ptr<TDevicePictureStream> FStream;
-    TLayoutInputs FStreamedLayout{};
 };

@@ -3,8 +3,8 @@
 // each row of cells is shrunk as soon as the decoder has written the rows of the picture it reads,
 // so that little of the shrink is left when the last row comes.
 
+#include "pictures/DecodedRows.h"
 #include "pictures/FastDib.h"
-#include "pictures/JpegReader.h"
 #include "pictures/SmoothShrink.h"
 
 #include <condition_variable>

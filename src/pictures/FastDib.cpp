@@ -126,12 +126,18 @@ void TFastDIB::SetSize(int width, int height, int bpp) {
         throw EPictureTooLarge(refusal);
     const int64_t bytesPerLine = DibBytesPerLine(width, bpp);
     const size_t size = size_t(bytesPerLine) * size_t(height);
-    std::unique_ptr<uint8_t, TDibBitsDeleter> bits(nullptr, TDibBitsDeleter{size});
+    std::shared_ptr<uint8_t> bits;
     if (size > 0) {
         // Large pictures go into huge pages: fresh small pages cost more than the decoding.
-        bits.reset(AllocateZeroedBlock(size));
-        if (!bits)
+        uint8_t* block = AllocateZeroedBlock(size);
+        if (!block)
             throw EQdrError("Out of memory");
+        try {
+            bits = std::shared_ptr<uint8_t>(block, TDibBitsDeleter{size});
+        } catch (const std::bad_alloc&) {
+            // The block is freed by the deleter already.
+            throw EQdrError("Out of memory");
+        }
     }
     std::vector<TRGBQuad> colors(bpp <= 8 ? size_t(1) << bpp : 0);
     FBits = std::move(bits);

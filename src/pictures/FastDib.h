@@ -115,18 +115,21 @@ class TFastDIB {
     int FRedBits = 5;
     int FGreenBits = 5;
     int FBlueBits = 5;
-    std::unique_ptr<uint8_t, TDibBitsDeleter> FBits;
+    // Shared with the TPixelRows taken of them, which keep them alive.
+    std::shared_ptr<uint8_t> FBits;
     std::vector<TRGBQuad> FColors;
+
+    friend class TPixelRows;
 };
 
-// The rows of an image apart from the TFastDIB that holds them: the pixels stay where they are
-// while the image is moved to another TFastDIB, so another thread can read them meanwhile, until
-// the image is resized or freed.
+// The rows of an image apart from the TFastDIB that holds them, with a share in its pixels: they
+// stay where they are, and stay alive, whatever becomes of the image (moved to another TFastDIB,
+// resized or freed), so another thread can read them meanwhile.
 class TPixelRows {
   public:
     explicit TPixelRows(const TFastDIB& dib)
-        : FBits(dib.Bits()), FBytesPerLine(size_t(dib.BytesPerLine())), FWidth(dib.Width()),
-          FHeight(dib.Height()), FBpp(dib.Bpp()) {}
+        : FShare(dib.FBits), FBits(dib.Bits()), FBytesPerLine(size_t(dib.BytesPerLine())),
+          FWidth(dib.Width()), FHeight(dib.Height()), FBpp(dib.Bpp()) {}
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     int Bpp() const { return FBpp; }
@@ -134,6 +137,7 @@ class TPixelRows {
     const uint8_t* Scanline(int y) const { return FBits + size_t(y) * FBytesPerLine; }
 
   private:
+    std::shared_ptr<const uint8_t> FShare;
     const uint8_t* FBits;
     size_t FBytesPerLine;
     int FWidth, FHeight, FBpp;

@@ -197,38 +197,18 @@ std::string RefusalOfComponents(int components) {
            ", а игра показывает картинки из 1 (серые), 3 (цветные) или 4 (CMYK) компонентов";
 }
 
-// The smallest of libjpeg's reduced sizes (its inverse DCT scaled by 1/8, 1/4 or 1/2) whose
-// output still holds the size the caller wants (a quarter, half as much again); full size when
-// none does. The scaled inverse DCT is a low-pass of its own, so what is left of the shrink works
-// on fewer pixels.
+// The reduced size wanted asks for: libjpeg's inverse DCT scaled by 1/8, 1/4 or 1/2, a low-pass
+// of its own, so that what is left of the shrink works on fewer pixels.
 void ChooseReducedSize(TJpegDecompressor& decoder, TOrientation orientation,
                        const TJpegWantedSize& wanted) {
     jpeg_decompress_struct& info = decoder.Info();
     int width = 0, height = 0;
     UprightSize(orientation, int(info.output_width), int(info.output_height), width, height);
-    int wantedWidth = 0, wantedHeight = 0;
-    if (!wanted(width, height, wantedWidth, wantedHeight))
+    const int eighths = wanted(width, height);
+    if (eighths != 1 && eighths != 2 && eighths != 4)
         return;
-    // The wanted size in the file's own stored orientation.
-    int storedWidth = 0, storedHeight = 0;
-    UprightSize(orientation, wantedWidth, wantedHeight, storedWidth, storedHeight);
-    // Only the halvings: libjpeg-turbo's vector code serves the inverse DCT at 1/8, 1/4 and 1/2
-    // (and the subsampled colours at twice those), while the other eighths take its plain code
-    // and cost about as much as a decode at full size.
-    for (unsigned eighths = 1; eighths < 8; eighths *= 2) {
-        info.scale_num = eighths;
-        info.scale_denom = 8;
-        decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
-        // The quarter-size inverse DCT keeps less of a block's detail than the others: a board
-        // shrunk from a quarter that only just holds it falls to 36 dB against one made at full
-        // size, and keeps 40 with half as much again to shrink from.
-        const int64_t margin = eighths == 2 ? 3 : 2;
-        if (2 * int64_t(info.output_width) >= margin * storedWidth &&
-            2 * int64_t(info.output_height) >= margin * storedHeight)
-            return;
-    }
-    info.scale_num = 1;
-    info.scale_denom = 1;
+    info.scale_num = unsigned(eighths);
+    info.scale_denom = 8;
     decoder.Guard([&info] { jpeg_calc_output_dimensions(&info); });
 }
 
@@ -332,7 +312,7 @@ void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quant
                 Rows->End(Complete);
         }
     } tell{orientation == TOrientation::Upright && !quantized && picture.Bpp() == 24 ? rowsTold
-                                                                                    : nullptr};
+                                                                                     : nullptr};
     if (tell.Rows)
         tell.Rows->Begin(picture);
     std::vector<JSAMPLE> cmykRow(cmyk ? size_t(storedWidth) * 4 : 0);

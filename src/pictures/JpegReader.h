@@ -2,6 +2,7 @@
 // Decoding of JPEG files held in memory through libjpeg.
 
 #include "pictures/DecodedPicture.h"
+#include "pictures/DecodedRows.h"
 #include "pictures/FastDib.h"
 
 #include <cstddef>
@@ -27,32 +28,16 @@
 // only once the decoder has started.
 //
 // With wanted, a reduced picture may do: wanted is given the picture's upright size (once it is
-// known not to be too large) and answers true with the least upright size the caller needs, and
-// the file is then decoded at the smallest of libjpeg's reduced sizes (1/8, 1/4 or 1/2 of each
-// side) that still holds that size each way, or at full size when none does. A file of no colour
-// the game shows is decoded at full size, and every error is raised as it would be at full size.
-// wanted must not throw.
+// known not to be too large) and answers the eighths of each side to decode it at: 1, 2 or 4 (the
+// reduced sizes libjpeg's vector code serves), or 8 for full size. A file of no colour the game
+// shows is decoded at full size, and every error is raised as it would be at full size. wanted
+// must not throw.
 //
 // With rows, a colour picture whose rows land in their places as they are decoded (upright, not
 // quantised) tells rows of them as they come (TDecodedRows).
-using TJpegWantedSize =
-    std::function<bool(int width, int height, int& wantedWidth, int& wantedHeight)>;
-class TDecodedRows;
+using TJpegWantedSize = std::function<int(int width, int height)>;
 void ReadJpeg(const uint8_t* data, size_t size, TDecodedPicture& dib, bool quantizeAll,
               const TJpegWantedSize& wanted = {}, TDecodedRows* rows = nullptr);
-
-// Told, on the decoding thread, of a picture's rows as they are decoded: Begin once the picture
-// has its size, before any row; RowsDone(end) once rows 0 .. end - 1 are final; End(complete)
-// when no more rows come, complete false when the decode failed. From Begin on, another thread
-// may read the rows told from the pixels of Begin's picture: they stay where they are until
-// End(false) returns, and after End(true) in the picture handed out. None of them may throw.
-class TDecodedRows {
-  public:
-    virtual ~TDecodedRows() = default;
-    virtual void Begin(const TFastDIB& picture) = 0;
-    virtual void RowsDone(int end) = 0;
-    virtual void End(bool complete) = 0;
-};
 
 // The number that libjpeg's interface-61 (release 6a) error table gives the message of the
 // installed library's code; a message that table lacks keeps the installed code.

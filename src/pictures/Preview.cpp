@@ -1,6 +1,7 @@
 #include "pictures/Preview.h"
 
 #include "pictures/QdrUtils.h"
+#include "pictures/ReducedRead.h"
 
 #include <algorithm>
 
@@ -26,29 +27,20 @@ void FitPreview(int width, int height, const TFastDIB& source, const TDeviceArea
     int w = 0, h = 0;
     PreviewDeviceSize(width, height, area, w, h);
     ResamplePicture(source, w, h, preview,
-                    area.Ratio > 1.0 ? TResampling::Smooth : TResampling::Bilinear);
+                    area.Ratio > 1.0 ? TResampling::Smooth : FitRule(width, height, w, h));
 }
 
-void ReadPreview(const std::string& fileName, const TDeviceArea& area, TPreviewRead read,
-                 TFastDIB& preview) {
+void ReadPreview(const std::string& fileName, const TDeviceArea& area, TFastDIB& preview) {
     TDecodedPicture picture;
-    if (read == TPreviewRead::FullAtRatio1 && area.Ratio == 1.0) {
-        LoadPicture(fileName, picture);
-        FitPreview(picture, area, preview);
-        return;
-    }
     int width = 0, height = 0;
+    // A picture that shrinks by 2 or less is so read at full size, and fitted as FitPicture fits
+    // it.
     LoadReducedPicture(
         fileName,
         [&area](int w, int h, int& shownWidth, int& shownHeight) {
             PreviewDeviceSize(w, h, area, shownWidth, shownHeight);
-            // The shrink after the decode keeps the preview's look when it has at least twice
-            // the preview's pixels each way to work from: an eighth's block means alone, brought
-            // to nearly their own size, blur what the cubic keeps.
-            shownWidth *= 2;
-            shownHeight *= 2;
         },
-        picture, width, height);
+        kPreviewReadMargin, picture, width, height);
     FitPreview(width, height, picture, area, preview);
 }
 

@@ -9,8 +9,8 @@
 
 // The preview of picture for a preview area: the size FitPicture gives it in the area's logical
 // size (with its errors), times the ratio and within the area's device size, resampled from
-// picture itself (smoothly above a ratio of 1). At a ratio of 1 it is what FitPicture makes of a
-// copy of picture.
+// picture itself (smoothly above a ratio of 1, and at 1 where FitRule says so). At a ratio of 1 it
+// is what FitPicture makes of a copy of picture.
 void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& preview);
 // The same for a picture of width x height pixels, resampled from source: the picture itself or
 // a copy of it at another size that has the detail the preview needs (a device picture made from
@@ -18,14 +18,9 @@ void FitPreview(const TFastDIB& picture, const TDeviceArea& area, TFastDIB& prev
 void FitPreview(int width, int height, const TFastDIB& source, const TDeviceArea& area,
                 TFastDIB& preview);
 
-// Where a preview reads its file at full size: the game's own previews fit the picture at full
-// size at a ratio of 1, while the open-picture pane may read a reduced picture at every ratio.
-enum class TPreviewRead { FullAtRatio1, Reduced };
-
-// The preview of a picture file for a preview area: the file read (LoadPicture's errors first)
-// and fitted (FitPreview's size and errors).
-void ReadPreview(const std::string& fileName, const TDeviceArea& area, TPreviewRead read,
-                 TFastDIB& preview);
+// The preview of a picture file for a preview area: the file read (LoadPicture's errors first),
+// a JPEG file only as large as the preview needs, and fitted (FitPreview's size and errors).
+void ReadPreview(const std::string& fileName, const TDeviceArea& area, TFastDIB& preview);
 
 // Fills the whole surface with background and draws picture centred (truncated halves) in its
 // top-left width x height pixels.

@@ -8,7 +8,7 @@ namespace {
 // The board, its picture and surface, laid out on an area of the big window.
 struct TBoardFixture {
     TBoard Board;
-    TDecodedPicture Picture;
+    TBoardPicture Picture;
     TBoardView View{Board, Picture};
     const TFastDIB& Surface = View.Surface();
     const TFastDIB& Drag = View.DragDib();
@@ -16,7 +16,7 @@ struct TBoardFixture {
     TBoardFixture(int pictureW, int pictureH, int cols = 8, int rows = 6, int areaW = 813,
                   int areaH = 613, uint8_t gap = 1) {
         Board.Build(uint8_t(cols), uint8_t(rows));
-        Picture = CellPictureOfSize(pictureW, pictureH, cols, rows);
+        Picture.Set(TDecodedPicture(CellPictureOfSize(pictureW, pictureH, cols, rows)));
         View.SetArea(areaW, areaH);
         View.SetGap(gap);
         View.LayoutBoard(false);

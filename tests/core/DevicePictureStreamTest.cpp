@@ -57,6 +57,33 @@ TEST(DevicePictureStream, RowsToldAsTheyComeGiveTheShrunkPicture) {
     EXPECT_TRUE(SameRaster(made, expected));
 }
 
+// The shrink holds a share in the pixels it reads: the picture handed on to another holder and
+// freed there while its rows are still to be told leaves the rows the shrink reads as they were,
+// even when the memory of a freed picture is handed out again at once.
+TEST(DevicePictureStream, ThePixelsStayWithTheShrinkWhoeverHoldsThePicture) {
+    const TFastDIB full = Stripes();
+    TFastDIB decoding;
+    decoding.CopyFrom(full);
+    TDevicePictureStream stream(TwoByTwo());
+    stream.Begin(decoding);
+    {
+        TFastDIB holder(std::move(decoding));
+        holder.SetSize(0, 0, 24);
+    }
+    TFastDIB foreign;
+    foreign.SetSize(40, 30, 24);
+    foreign.Fill(clRed);
+    stream.RowsDone(30);
+    stream.End(true);
+    TFastDIB made, expected;
+    ASSERT_TRUE(stream.Take(made));
+    expected.SetSize(24, 18, 24);
+    TDevicePictureStream::TPlan plan;
+    TwoByTwo()(full, plan);
+    ShrinkPartsSmoothly(full, expected, plan.Columns, plan.Rows);
+    EXPECT_TRUE(SameRaster(made, expected));
+}
+
 // A decode that fails part way stops the shrink, which waits for rows that will not come: the end
 // returns, and nothing is handed over.
 TEST(DevicePictureStream, AFailedDecodeStopsTheShrinkAndGivesNothing) {

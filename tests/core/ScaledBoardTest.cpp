@@ -233,7 +233,7 @@ namespace {
 struct TScaledBoard {
     TBoard Board;
     TFastDIB Source;
-    TDecodedPicture Picture;
+    TBoardPicture Picture;
     TBoardView View{Board, Picture};
     const TFastDIB& Surface = View.Surface();
     const TFastDIB& Drag = View.DragDib();
@@ -241,7 +241,9 @@ struct TScaledBoard {
     TScaledBoard(double ratio, int pictureW, int pictureH, uint8_t gap = 1, int cols = 8,
                  int rows = 6) {
         Source = DetailPicture(pictureW, pictureH);
-        Picture.CopyFrom(Source);
+        TDecodedPicture copy;
+        copy.CopyFrom(Source);
+        Picture.Set(std::move(copy));
         Board.Build(uint8_t(cols), uint8_t(rows));
         View.SetRatio(ratio);
         View.SetArea(813, 613);
@@ -409,19 +411,19 @@ TEST(ScaledBoard, LayingOutAgainKeepsTheDetailAndTakesANewPicture) {
     const TFastDIB other = DetailPicture(2400, 1800, 100);
     TDecodedPicture copy;
     copy.CopyFrom(other);
-    f.View.SetPicture(std::move(copy));
+    f.Picture.Set(std::move(copy));
     f.View.LayoutBoard(false);
     f.ExpectCellsShow(f.ExpectedDevicePicture(other));
 
     // Back at a ratio of 1 the board is drawn from the logical picture, as always.
     copy.CopyFrom(other);
-    f.View.SetPicture(std::move(copy));
+    f.Picture.Set(std::move(copy));
     f.View.SetRatio(1.0);
     f.View.SetArea(813, 613);
     f.View.LayoutBoard(false);
     EXPECT_EQ(f.Surface.Width(), 813);
-    EXPECT_EQ(&f.View.DrawnPicture(), &f.Picture);
-    f.ExpectCellsShow(f.Picture);
+    EXPECT_EQ(f.View.DrawnPicture().Width(), 802);
+    f.ExpectCellsShow(f.View.DrawnPicture());
 }
 
 TEST(ScaledBoard, APieceTakesNoColourFromItsNeighboursInThePicture) {
@@ -437,7 +439,8 @@ TEST(ScaledBoard, APieceTakesNoColourFromItsNeighboursInThePicture) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Ratio) + " cells of " + std::to_string(c.CellSide));
         TBoard board;
-        TDecodedPicture picture(CellPicture(4, 4, c.CellSide, c.CellSide));
+        TBoardPicture picture;
+        picture.Set(TDecodedPicture(CellPicture(4, 4, c.CellSide, c.CellSide)));
         TBoardView view{board, picture};
         board.Build(4, 4);
         view.SetRatio(c.Ratio);

@@ -304,12 +304,14 @@ double MoireRms(const TFastDIB& shrunk, int sw, int sh, int width, int height) {
 struct TZoneBoard {
     TBoard Board;
     TFastDIB Shown;
-    TDecodedPicture Picture;
+    TBoardPicture Picture;
     TBoardView View{Board, Picture};
     const TFastDIB& Surface = View.Surface();
 
     TZoneBoard(const TFastDIB& plate, double ratio, TResampling rule) {
-        Picture.CopyFrom(plate);
+        TDecodedPicture copy;
+        copy.CopyFrom(plate);
+        Picture.Set(std::move(copy));
         Board.Build(8, 6);
         View.SetRatio(ratio);
         View.SetArea(813, 613);
@@ -364,25 +366,92 @@ TEST(ShrinkSmoothly, AZonePlateReadReducedShowsNoFalseRings) {
     for (double ratio : {2.0, 1.5}) {
         SCOPED_TRACE("ratio " + std::to_string(ratio));
         TBoard board;
-        TDecodedPicture picture;
+        TBoardPicture picture;
         TBoardView view(board, picture);
         board.Build(8, 6);
         view.SetRatio(ratio);
         view.SetArea(813, 613);
         view.SetGap(1);
-        view.ReadPicture(file, 8, 6);
-        EXPECT_LT(picture.Width(), 6000) << "read at full size";
+        picture.Read(file, view.Shown(8, 6));
+        EXPECT_LT(picture.AsRead().Width(), 6000) << "read at full size";
         view.LayoutBoard(false);
         const TFastDIB& device = view.DrawnPicture();
         EXPECT_LE(MoireRms(device, 6000, 4000, device.Width(), device.Height()), 15.0);
         TFastDIB preview;
-        ReadPreview(file, DeviceArea(148, 111, ratio), TPreviewRead::FullAtRatio1, preview);
+        ReadPreview(file, DeviceArea(148, 111, ratio), preview);
         EXPECT_LE(MoireRms(preview, 6000, 4000, preview.Width(), preview.Height()), 15.0);
     }
     // The open-picture pane reads it reduced at a ratio of 1 as well.
     TFastDIB pane;
-    ReadPreview(file, DeviceArea(180, 135, 1.0), TPreviewRead::Reduced, pane);
+    ReadPreview(file, DeviceArea(180, 135, 1.0), pane);
     EXPECT_LE(MoireRms(pane, 6000, 4000, pane.Width(), pane.Height()), 15.0);
+}
+
+// A grating finer than any board or preview can hold: grey stripes of a period of 3.2 pixels,
+// slanted across the picture.
+TFastDIB Grating(int w, int h) {
+    const double angle = 0.3, period = 3.2;
+    const double fx = std::cos(angle) * 2 * M_PI / period, fy = std::sin(angle) * 2 * M_PI / period;
+    TFastDIB dib;
+    dib.SetSize(w, h, 24);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = dib.Scanline(y);
+        for (int x = 0; x < w; ++x)
+            std::memset(row + 3 * x, int(std::lround(127.5 + 127.0 * std::cos(fx * x + fy * y))),
+                        3);
+    }
+    return dib;
+}
+
+// The root-mean-square distance of a picture's green channel from mid-grey.
+double GreyRms(const TFastDIB& dib) {
+    double sum = 0;
+    for (int y = 0; y < dib.Height(); ++y)
+        for (int x = 0; x < dib.Width(); ++x) {
+            const double d = ColorGreen(dib.Pixel(x, y)) - 127.5;
+            sum += d * d;
+        }
+    return std::sqrt(sum / (double(dib.Width()) * dib.Height()));
+}
+
+// At a ratio of 1 the board, the main window's preview, the new-game dialog's preview and the
+// open-picture pane show a grating finer than they can hold as the flat grey it averages to,
+// whether it comes as a baseline JPEG (read reduced), a progressive one or a BMP (read whole);
+// the bilinear rule of a fit by 2 or less would show false stripes.
+TEST(ShrinkSmoothly, AFineGratingShowsAsFlatGreyAtARatioOfOne) {
+    const TFastDIB grating = Grating(6000, 4000);
+    TJpegWriteOptions progressive;
+    progressive.Progressive = true;
+    TTempDir dir;
+    const std::string files[] = {dir.Write("grating.jpg", EncodeJpeg(grating)),
+                                 dir.Write("progressive.jpg", EncodeJpeg(grating, progressive)),
+                                 dir.Write("grating.bmp", EncodeBmp(grating))};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        TBoard board;
+        TBoardPicture picture;
+        TBoardView view(board, picture);
+        board.Build(8, 6);
+        view.SetArea(813, 613);
+        view.SetGap(1);
+        picture.Read(file, view.Shown(8, 6));
+        // The main window's preview comes from the picture as read, before the layout takes it.
+        TFastDIB preview;
+        FitPreview(picture.FileWidth(), picture.FileHeight(), picture.AsRead(),
+                   DeviceArea(148, 111, 1.0), preview);
+        EXPECT_LE(GreyRms(preview), 15.0);
+        view.LayoutBoard(false);
+        EXPECT_EQ(view.DrawnPicture().Width(), 802);
+        EXPECT_LE(GreyRms(view.DrawnPicture()), 15.0);
+        ReadPreview(file, DeviceArea(148, 111, 1.0), preview);
+        EXPECT_LE(GreyRms(preview), 15.0);
+        ReadPreview(file, DeviceArea(180, 135, 1.0), preview);
+        EXPECT_LE(GreyRms(preview), 15.0);
+    }
+    // The measure sees the stripes where the two-tap rule leaves them.
+    TFastDIB bilinear;
+    ResamplePicture(grating, 802, 534, bilinear, TResampling::Bilinear);
+    EXPECT_GT(GreyRms(bilinear), 30.0);
 }
 
 namespace {
@@ -418,16 +487,24 @@ TEST(ShrinkSmoothly, EachPartIsShrunkFromItsOwnPixelsOnly) {
         int SrcW, SrcH;
         TParts Columns, Rows;
     } cases[] = {
-        {"whole pixels", 40, 30,
+        {"whole pixels",
+         40,
+         30,
          {{0, 13, 0, 13, 0, 7}, {13, 27, 13, 27, 7, 14}, {27, 40, 27, 40, 14, 21}},
          {{0, 15, 0, 15, 0, 8}, {15, 30, 15, 30, 8, 16}}},
-        {"edges between pixels", 40, 30,
+        {"edges between pixels",
+         40,
+         30,
          {{0, 14, 0, 13.4, 0, 7}, {13, 27, 13.4, 26.8, 7, 14}, {26, 40, 26.8, 39.7, 14, 21}},
          {{0, 16, 0, 15.25, 0, 11}, {15, 30, 15.25, 29.9, 11, 20}}},
-        {"a window shorter than its cell, a part of one pixel", 30, 9,
+        {"a window shorter than its cell, a part of one pixel",
+         30,
+         9,
          {{0, 11, 0, 10.5, 0, 12}, {10, 11, 10.5, 10.9, 12, 14}, {10, 30, 10.9, 30, 14, 22}},
          {{0, 9, 0.25, 8.75, 0, 5}}},
-        {"the rest after the last cell", 33, 20,
+        {"the rest after the last cell",
+         33,
+         20,
          {{0, 16, 0, 16, 0, 9}, {16, 32, 16, 32, 9, 18}, {32, 33, 32, 33, 18, 19}},
          {{0, 10, 0, 9.5, 0, 6}, {9, 20, 9.5, 19, 6, 12}, {19, 20, 19, 20, 12, 13}}},
     };
@@ -470,9 +547,9 @@ TEST(ShrinkSmoothly, EachPartIsShrunkFromItsOwnPixelsOnly) {
                     part.SetSize(px.End - px.Start, py.End - py.Start, bpp);
                     CopyRect(part, 0, 0, part.Width(), part.Height(), src, px.Start, py.Start);
                     alone.SetSize(px.DstEnd - px.DstStart, py.DstEnd - py.DstStart, bpp);
-                    ShrinkSmoothly(part, alone,
-                                   {px.From - px.Start, px.To - px.From, py.From - py.Start,
-                                    py.To - py.From});
+                    ShrinkSmoothly(
+                        part, alone,
+                        {px.From - px.Start, px.To - px.From, py.From - py.Start, py.To - py.From});
                     for (int y = 0; y < alone.Height(); ++y)
                         for (int x = 0; x < alone.Width(); ++x)
                             ASSERT_EQ(alone.Pixel(x, y),
@@ -515,10 +592,10 @@ class TRowsOnRequest : public TRowsInProgress {
 // the rows stop coming the shrink stops.
 TEST(ShrinkSmoothly, APictureIsShrunkAsItsRowsAreWritten) {
     using TParts = std::vector<TShrinkPart>;
-    const TParts columns = {{0, 30, 0, 30, 0, 17}, {30, 60, 30, 60, 17, 34},
-                            {60, 91, 60, 91, 34, 52}};
-    const TParts rows = {{0, 36, 0, 35.5, 0, 21}, {35, 71, 35.5, 70.25, 21, 41},
-                         {70, 75, 70.25, 75, 41, 44}};
+    const TParts columns = {
+        {0, 30, 0, 30, 0, 17}, {30, 60, 30, 60, 17, 34}, {60, 91, 60, 91, 34, 52}};
+    const TParts rows = {
+        {0, 36, 0, 35.5, 0, 21}, {35, 71, 35.5, 70.25, 21, 41}, {70, 75, 70.25, 75, 41, 44}};
     uint32_t seed = 11;
     for (const bool vectorPaths : {true, false})
         for (const int bpp : {24, 32}) {
@@ -532,16 +609,16 @@ TEST(ShrinkSmoothly, APictureIsShrunkAsItsRowsAreWritten) {
             ShrinkPartsSmoothly(src, whole, columns, rows);
 
             TRowsOnRequest request(src, src.Height());
-            EXPECT_TRUE(ShrinkPartsSmoothly(TPixelRows(request.Target), request, asWritten,
-                                            columns, rows));
+            EXPECT_TRUE(
+                ShrinkPartsSmoothly(TPixelRows(request.Target), request, asWritten, columns, rows));
             EXPECT_TRUE(SameRaster(asWritten, whole));
             ASSERT_FALSE(request.Asked.empty());
             EXPECT_LT(request.Asked.front(), src.Height() / 2);
             EXPECT_TRUE(std::is_sorted(request.Asked.begin(), request.Asked.end()));
 
             TRowsOnRequest stopped(src, 40);
-            EXPECT_FALSE(ShrinkPartsSmoothly(TPixelRows(stopped.Target), stopped, asWritten,
-                                             columns, rows));
+            EXPECT_FALSE(
+                ShrinkPartsSmoothly(TPixelRows(stopped.Target), stopped, asWritten, columns, rows));
             EXPECT_GT(stopped.Asked.back(), 40);
         }
 }

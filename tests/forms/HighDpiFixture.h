@@ -79,9 +79,10 @@ inline TFastDIB ExpectedPreview(const TFastDIB& full, int width, int height, dou
     const int shownW = int(std::lround((at.x() + width) * ratio) - std::lround(at.x() * ratio));
     const int shownH = int(std::lround((at.y() + height) * ratio) - std::lround(at.y() * ratio));
     TFastDIB preview;
+    // Smooth above a ratio of 1, and at 1 where the fit shrinks by more than 2.
     ResamplePicture(source ? *source : full, std::min(int(std::lround(w * ratio)), shownW),
                     std::min(int(std::lround(h * ratio)), shownH), preview,
-                    ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
+                    ratio > 1 ? TResampling::Smooth : FitRule(full.Width(), full.Height(), w, h));
     return preview;
 }
 
@@ -113,16 +114,17 @@ class HighDpiTest : public TMainFormTest {
         const int cw = w / 8, ch = h / 6;
         const long dcw = Form->View().Device().CellWidth(),
                    dch = Form->View().Device().CellHeight();
-        if (Ratio == 1.0) {
-            // The board's own fitting.
+        if (Ratio == 1.0 && FitRule(Full.Width(), Full.Height(), w, h) == TResampling::Bilinear) {
+            // The board's own fitting, where it shrinks by 2 or less.
             TFastDIB picture;
             ResamplePicture(Full, w, h, picture);
             return picture;
         }
+        // Otherwise each cell shrunk smoothly on its own.
         return CellwisePicture(Full, w, h, 8, 6, cw, ch,
                                int(std::lround(double(w) * double(dcw) / cw)),
                                int(std::lround(double(h) * double(dch) / ch)), int(dcw), int(dch),
-                               Ratio > 1 ? TResampling::Smooth : TResampling::Bilinear);
+                               TResampling::Smooth);
     }
 
     // Device pixels of the board's cells that differ from what they should show: each piece its

@@ -329,7 +329,7 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
         FLoader->Cancel();
         return;
     }
-    FLoader->Request({file, area, TPreviewRead::Reduced});
+    FLoader->Request({file, area});
 }
 
 void TOpenPictureDialog::ShowReadPreview(const TPreviewResult& result) {
