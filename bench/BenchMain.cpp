@@ -92,6 +92,11 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
     for (const char* ratio : {"/1", "/2"})
         table.Times(std::string("BM_DialogPreview_Progressive/48") + ratio,
                     "BM_RawJpegDecode_Progressive/48");
+    // The new-game dialog opening with a big progressive photo chosen: on the screen within the
+    // budget after the click, whatever the photo; its preview when the photo has been read.
+    table.Budget("BM_NewGameDialog_FirstPaint/24", 0.3, "<= 1.0", 1.0, false);
+    table.Times("BM_NewGameDialog_FirstPaint/24", "BM_RawJpegDecode_Progressive/24");
+    table.Times("BM_NewGameDialog_PreviewShown/24", "BM_RawJpegDecode_Progressive/24");
     // The smooth shrink against the bilinear one it replaced, at a ratio of 2: what it
     // adds to a new game's picture work, in decodes of the same picture.
     for (int mp : kPictureSizes) {

@@ -3,6 +3,7 @@
 // handler, the board widget's repaint included; each at device pixel ratios 1 and 2 (the argument).
 
 #include "BenchSupport.h"
+#include "BenchWindows.h"
 
 #include "forms/Dialogs.h"
 #include "forms/MainFrm.h"
@@ -15,9 +16,6 @@
 #include "support/ScriptedRandom.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QPaintEvent>
-#include <QScreen>
 
 #include <benchmark/benchmark.h>
 
@@ -103,43 +101,6 @@ void BM_CopyBoardArea(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopyBoardArea)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-
-// Answers nothing and shows nothing; a message during the benchmark spoils it.
-class TSilentDialogs : public TDialogs {
-  public:
-    QString LastMessage;
-
-  protected:
-    void ShowMessageBox(QWidget*, const QString& text, const QString&, TMsgIcon) override {
-        LastMessage = text;
-    }
-    int Exec(QDialog&) override { return mrCancel; }
-};
-
-// Sums the area of the board widget's paint events.
-class TPaintCounter : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++Events;
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                Pixels += int64_t(r.width()) * r.height();
-        }
-        return false;
-    }
-    int64_t Events = 0;
-    int64_t Pixels = 0;
-};
-
-// Puts the window on a screen of the given ratio (the suite sets up one of ratio 1 and one of 2).
-bool PlaceOnScreenOfRatio(QWidget& window, double ratio) {
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->devicePixelRatio() == ratio) {
-            window.move(screen->geometry().topLeft() + QPoint(20, 20));
-            return true;
-        }
-    return false;
-}
 
 void BM_DragMove(benchmark::State& state) {
     const double ratio = double(state.range(0));

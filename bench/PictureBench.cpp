@@ -90,7 +90,7 @@ BENCHMARK(BM_RawJpegDecode_Eighth)->Arg(24)->Arg(48)->Unit(benchmark::kMilliseco
 void BM_RawJpegDecode_Progressive(benchmark::State& state) {
     RawJpegDecode(state, BenchPicture(int(state.range(0)), true));
 }
-BENCHMARK(BM_RawJpegDecode_Progressive)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawJpegDecode_Progressive)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPicture_Jpeg(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));

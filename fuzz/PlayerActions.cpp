@@ -24,11 +24,13 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,6 +103,7 @@ class TPlayerActions::TImpl : public TDialogs {
         WriteFile(broken, std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'B', 'M', 'P'});
         for (const std::string& picture : {landscape, portrait, broken})
             FPictures.Add(picture);
+        FBroken = broken;
         FServices.Random = &FRandom;
         FServices.Dialogs = this;
         FServices.Pictures = &FPictures;
@@ -166,6 +169,10 @@ class TPlayerActions::TImpl : public TDialogs {
             return mrCancel;
         }
         const uint8_t how = FIn.Next();
+        // The player waits for the preview of the row drawn as the dialog opened, or acts while
+        // it is still read (its result then goes with the dialog, or gives way to the next row's).
+        if (how & 0x08)
+            WaitForDrawnPreview(*game);
         if (how % 6 == 0) {
             FLog << "    dialog cancelled\n";
             return mrCancel;
@@ -186,6 +193,26 @@ class TPlayerActions::TImpl : public TDialogs {
     }
 
   private:
+    // Delivers the worker's results until the drawn row's preview has come; the start button then
+    // follows it. Only the results are delivered, no timer of the window, so that an input always
+    // plays the same.
+    void WaitForDrawnPreview(TNewGameForm& game) {
+        FLog << "    preview waited for\n";
+        const int row = game.LstBoxFiles->currentRow();
+        if (row < 0)
+            return;
+        for (int i = 0; game.PreviewPending() && i < 20000; ++i) {
+            QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+            if (game.PreviewPending())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (game.PreviewPending())
+            return Fail("the preview of the row drawn as the dialog opened did not come");
+        if (game.BtnNewGame->isEnabled() != (FPictures[row] != FBroken))
+            Fail("the start button does not follow the preview of the row drawn as the dialog "
+                 "opened");
+    }
+
     // A modal window takes the mouse: the piece's release can no longer come.
     void CheckModalTookTheDrag() {
         if (FForm->View().Dragging())
@@ -500,6 +527,8 @@ class TPlayerActions::TImpl : public TDialogs {
 
     TSeededRandom FRandom;
     TPictureList FPictures;
+    // The one picture of the library that cannot be read.
+    std::string FBroken;
     // The screen the windows are laid out for; the offscreen platform's own is small.
     const TScreenOfSize FScreen{QSize(1280, 1024)};
     TServices FServices;

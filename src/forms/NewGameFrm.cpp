@@ -2,9 +2,7 @@
 
 #include "core/DeviceScale.h"
 #include "forms/Dialogs.h"
-#include "forms/PictureReading.h"
 #include "forms/PreviewLoader.h"
-#include "forms/WaitCursor.h"
 #include "forms/widgets/Accessibility.h"
 #include "forms/widgets/Appearance.h"
 #include "forms/widgets/BevelPanel.h"
@@ -17,7 +15,6 @@
 #include "game/Random.h"
 #include "pictures/PictureList.h"
 #include "pictures/Preview.h"
-#include "pictures/QdrUtils.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -143,9 +140,10 @@ void TNewGameForm::CreateControls() {
 
     OpenPctDlg = new TOpenPictureDialog(FServices, this);
     // The rows' previews are read on a worker thread, so that the list answers meanwhile.
-    FLoader = new TPreviewLoader(this, FServices.Reader, [this](TPreviewResult& result) {
-        Guarded(*FServices.Dialogs, this, [&] { ShowRowPreview(result); });
-    });
+    FLoader =
+        new TPreviewLoader(this, ImgPreview, FServices.Reader, [this](TPreviewResult& result) {
+            Guarded(*FServices.Dialogs, this, [&] { ShowRowPreview(result); });
+        });
     // A preview still read when the dialog closes is not shown.
     connect(this, &QDialog::finished, FLoader, &TPreviewLoader::Cancel);
 
@@ -184,11 +182,12 @@ void TNewGameForm::FormCreate() {
     TRandomSource& random = *FServices.Random;
     random.Randomize();
     if (LstBoxFiles->count() > 0) {
-        // A picture that fails here is reported before the dialog opens, which then opens with
-        // the start button disabled and its panels filled all the same.
+        // The drawn row's preview is read on the worker like every later one, so that the dialog
+        // is on the screen at once, however big the picture; its start button waits for it, and a
+        // picture that fails is reported when its read ends.
         Guarded(*FServices.Dialogs, this, [&] {
             SelectRow(int(random.Random(uint32_t(LstBoxFiles->count()))));
-            ReadRowPreview();
+            LstBoxFilesClick();
         });
     }
     TrBarPercentChange();
@@ -220,24 +219,6 @@ void TNewGameForm::LstBoxFilesClick() {
     FLoader->Request({(*FServices.Pictures)[row], ImgPreview->ShownArea()});
 }
 
-void TNewGameForm::ReadRowPreview() {
-    const int row = LstBoxFiles->currentRow();
-    if (row < 0)
-        return;
-    FLoader->Cancel();
-    TPreviewResult result;
-    result.Request = {(*FServices.Pictures)[row], ImgPreview->ShownArea()};
-    try {
-        const TWaitCursor wait;
-        const TPreviewRequest& request = result.Request;
-        ReadShownPicture(FServices.Reader, request.File,
-                         [&] { ReadPreview(request.File, request.Area, result.Preview); });
-    } catch (...) {
-        result.Error = std::current_exception();
-    }
-    ShowRowPreview(result);
-}
-
 void TNewGameForm::ShowRowPreview(TPreviewResult& result) {
     try {
         if (result.Error)
@@ -257,9 +238,9 @@ bool TNewGameForm::PreviewPending() const {
 
 void TNewGameForm::ImgPreviewRatioChange() {
     // The preview shows its last picture rescaled until the chosen picture is read again for the
-    // new ratio, and if that fails.
+    // new ratio, and if that fails. A preview still being read was asked for at the old ratio.
     ImgPreview->RescaleSurface();
-    if (LstBoxFiles->currentRow() >= 0 && !FPreviewDib.IsEmpty())
+    if (LstBoxFiles->currentRow() >= 0 && (!FPreviewDib.IsEmpty() || FLoader->Busy()))
         LstBoxFilesClick();
 }
 

@@ -76,8 +76,6 @@ class TNewGameForm : public TModalForm {
     void SelectRow(int row);
     // Draws the preview again at a new screen ratio.
     void ImgPreviewRatioChange();
-    // The selected row's preview read at once, as the dialog opens.
-    void ReadRowPreview();
     // A preview read for the selected row, shown, or its error raised.
     void ShowRowPreview(TPreviewResult& result);
 

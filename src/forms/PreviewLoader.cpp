@@ -21,9 +21,9 @@ struct TPreviewLoader::TShared {
     TPreviewLoader* Loader = nullptr;
 };
 
-TPreviewLoader::TPreviewLoader(QObject* parent, TPictureReader reader,
+TPreviewLoader::TPreviewLoader(QObject* parent, QWidget* preview, TPictureReader reader,
                                std::function<void(TPreviewResult&)> done)
-    : QObject(parent), FReader(std::move(reader)), FDone(std::move(done)),
+    : QObject(parent), FPreview(preview), FReader(std::move(reader)), FDone(std::move(done)),
       FShared(std::make_shared<TShared>()) {
     FShared->Loader = this;
 }
@@ -41,7 +41,7 @@ void TPreviewLoader::Request(TPreviewRequest request) {
     const uint64_t id = ++FNextId;
     FCurrent = id;
     if (!FWait)
-        FWait = std::make_unique<TWaitCursor>();
+        FWait = std::make_unique<TWaitCursorOver>(FPreview);
     if (FRunning) {
         // Only the newest request waits for the decode that runs.
         FWaiting = std::move(request);

@@ -3,7 +3,8 @@
 // decodes. The worker is handed the file name and the preview area and hands back the preview or
 // its error; nothing else is shared with it. The newest request wins: a result asked for before it
 // is dropped, and while one decode runs only the newest of the requests made meanwhile waits for
-// it. The wait cursor shows while the current request decodes.
+// it. The wait cursor shows over the preview's control while the current request decodes; the
+// rest of the window keeps its cursor, since it answers the player meanwhile.
 
 #include "core/DeviceScale.h"
 #include "forms/PictureReading.h"
@@ -18,7 +19,8 @@
 #include <optional>
 #include <string>
 
-class TWaitCursor;
+class QWidget;
+class TWaitCursorOver;
 
 struct TPreviewRequest {
     std::string File;
@@ -36,8 +38,9 @@ class TPreviewLoader : public QObject {
     Q_OBJECT
   public:
     // Reads go through reader on the worker. done runs on the GUI thread with the result of the
-    // current request, and only for it.
-    TPreviewLoader(QObject* parent, TPictureReader reader,
+    // current request, and only for it. The wait cursor shows over preview, the control that shows
+    // the results.
+    TPreviewLoader(QObject* parent, QWidget* preview, TPictureReader reader,
                    std::function<void(TPreviewResult&)> done);
     ~TPreviewLoader() override;
 
@@ -57,6 +60,7 @@ class TPreviewLoader : public QObject {
     void Start(TPreviewRequest request);
     void Finished(uint64_t id, TPreviewResult& result);
 
+    QWidget* FPreview;
     TPictureReader FReader;
     std::function<void(TPreviewResult&)> FDone;
     std::shared_ptr<TShared> FShared;
@@ -67,5 +71,5 @@ class TPreviewLoader : public QObject {
     bool FRunning = false;
     std::optional<TPreviewRequest> FWaiting;
     uint64_t FWaitingId = 0;
-    std::unique_ptr<TWaitCursor> FWait;
+    std::unique_ptr<TWaitCursorOver> FWait;
 };

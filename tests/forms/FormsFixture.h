@@ -4,6 +4,7 @@
 // whose every cell has its own colour.
 
 #include "forms/Dialogs.h"
+#include "forms/PictureReading.h"
 #include "forms/PreviewLoader.h"
 #include "forms/Screen.h"
 #include "forms/Services.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,34 @@ inline void WaitForPreviews() {
     EXPECT_TRUE(QTest::qWaitFor([] { return TPreviewLoader::Running() == 0; }, 20000))
         << "a preview is still being read";
 }
+
+// Holds the reads of pictures until the test lets them go, so that a test sees a window while its
+// picture is still being read, whatever the machine's speed. A read held longer than the limit
+// goes on by itself and is counted, so that a window that waits for its own read on the GUI
+// thread fails the test instead of hanging it. Released when the gate goes; a read that comes
+// after that runs at once.
+class TReadGate {
+  public:
+    explicit TReadGate(int limitMilliseconds = 10000);
+    ~TReadGate();
+    TReadGate(const TReadGate&) = delete;
+    TReadGate& operator=(const TReadGate&) = delete;
+
+    // A reader that holds every read until Release, then runs it through inner (as it is when
+    // inner is empty). It may outlive the gate.
+    TPictureReader Reader(TPictureReader inner = {}) const;
+    // Lets every held read and every later one go.
+    void Release();
+    // Waits until count reads are held at once; false after the limit.
+    bool WaitUntilHeld(int count = 1) const;
+    // Reads held now, and reads that went on by themselves after the limit.
+    int Held() const;
+    int TimedOut() const;
+
+  private:
+    struct TState;
+    std::shared_ptr<TState> F;
+};
 
 // Hands every event the watched object receives to a function while the recorder lives.
 class TEventRecorder : public QObject {

@@ -11,6 +11,7 @@
 #include "forms/widgets/Gauge.h"
 #include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
+#include "pictures/Preview.h"
 #include "pictures/QdrUtils.h"
 #include "support/Cells.h"
 #include "support/CellwisePicture.h"

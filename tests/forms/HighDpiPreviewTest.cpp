@@ -162,4 +162,40 @@ TEST_F(HighDpiTest, AWindowMovedToAScreenOfAnotherRatioIsDrawnAgain) {
     EXPECT_EQ(Form->ImgMain->SurfaceRatio(), Form->ImgPreview->SurfaceRatio());
 }
 
+// The new-game dialog moved to a screen of another ratio while its drawn row is still read: that
+// read was asked for at the old ratio, so the row is read again, and the preview that shows is the
+// one of the new ratio.
+TEST_F(HighDpiTest, ADialogMovedWhileItsDrawnRowIsReadShowsThePreviewOfItsNewScreen) {
+    QScreen* other = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (std::abs(screen->devicePixelRatio() - Ratio) > 0.01)
+            other = screen;
+    if (!other)
+        GTEST_SKIP() << "every screen has the ratio " << Ratio;
+    File = Dir.Write("detail.bmp", EncodeBmp(DetailPicture(1350, 1800)));
+    TTestLibrary library({File});
+    TReadGate gate;
+    TServices services = TestServices(Dialogs, &library);
+    services.Reader = gate.Reader();
+    TNewGameForm dialog(services, Form.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(gate.WaitUntilHeld());
+    ASSERT_TRUE(dialog.PreviewPending());
+    dialog.move(other->geometry().topLeft() + QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialog.ImgPreview->SurfaceRatio() == other->devicePixelRatio(); }, 5000));
+    gate.Release();
+    WaitForPreviews();
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    ASSERT_TRUE(dialog.BtnNewGame->isEnabled());
+    const TDeviceArea area = dialog.ImgPreview->ShownArea();
+    ASSERT_EQ(area.Ratio, other->devicePixelRatio());
+    EXPECT_EQ(dialog.ImgPreview->SurfaceRatio(), area.Ratio);
+    TFastDIB preview, expected;
+    ReadPreview(File, area, preview);
+    DrawPreviewSurface(expected, area, preview, clBtnFace);
+    EXPECT_TRUE(SameSurface(dialog.PreviewSurface(), expected));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "forms/widgets/BevelPanel.h"
 #include "forms/widgets/FocusCues.h"
 #include "forms/widgets/Gauge.h"
+#include "forms/widgets/ImageControl.h"
 #include "forms/widgets/OpenPictureDialog.h"
 #include "pictures/QdrUtils.h"
 #include "support/ScriptedRandom.h"
@@ -103,6 +104,34 @@ inline ::testing::AssertionResult Blank(const TFastDIB& surface) {
     return ShowsAt(surface, TFastDIB(), 0, 0);
 }
 
+// While a preview is read the wait cursor shows over the preview alone: the dialog and its other
+// controls keep the arrow, and no cursor is laid over the whole application.
+inline ::testing::AssertionResult WaitCursorOverThePreviewOnly(const TNewGameForm& form) {
+    if (form.ImgPreview->cursor().shape() != Qt::WaitCursor)
+        return ::testing::AssertionFailure() << "the preview shows no wait cursor";
+    for (const QWidget* other :
+         {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(form.LstBoxFiles),
+          static_cast<const QWidget*>(form.BtnNewGame)})
+        if (other->cursor().shape() != Qt::ArrowCursor)
+            return ::testing::AssertionFailure()
+                   << other->metaObject()->className() << " shows cursor "
+                   << int(other->cursor().shape());
+    if (QGuiApplication::overrideCursor())
+        return ::testing::AssertionFailure() << "a cursor is laid over the whole application";
+    return ::testing::AssertionSuccess();
+}
+
+// No wait cursor anywhere: the preview's own cursor is back.
+inline ::testing::AssertionResult NoWaitCursor(const TNewGameForm& form) {
+    if (form.ImgPreview->testAttribute(Qt::WA_SetCursor) ||
+        form.ImgPreview->cursor().shape() != Qt::ArrowCursor)
+        return ::testing::AssertionFailure()
+               << "the preview shows cursor " << int(form.ImgPreview->cursor().shape());
+    if (QGuiApplication::overrideCursor())
+        return ::testing::AssertionFailure() << "a cursor is laid over the whole application";
+    return ::testing::AssertionSuccess();
+}
+
 // An answer to the open-picture dialog: the player chooses path and closes it with result.
 inline std::function<int(QDialog&)> FileDialogAnswer(const std::string& path, int result) {
     return [path, result](QDialog& d) {
@@ -131,11 +160,21 @@ class NewGameDialogTest : public ::testing::Test {
                    Dir.Write("tall.bmp", EncodeBmp(CellPicture(1, 1, 300, 300))),
                    Dir.Write("thin.bmp", EncodeBmp(CellPicture(1, 1, 1000, 2)))}) {}
 
-    // A dialog on library (the fixture's when none) whose random choice falls on row.
+    // A dialog on library (the fixture's when none) whose random choice falls on row, once that
+    // row's preview has been read and shown, or its error reported.
     std::unique_ptr<TNewGameForm> Open(uint32_t row, TPictureList* library = nullptr) {
+        auto form = Opening(row, library);
+        WaitForPreviews();
+        return form;
+    }
+    // The same dialog as its construction leaves it, the row's preview read meanwhile through
+    // reader (as it is when none).
+    std::unique_ptr<TNewGameForm> Opening(uint32_t row, TPictureList* library = nullptr,
+                                          TPictureReader reader = {}) {
         Random.Script = {row};
-        return std::make_unique<TNewGameForm>(
-            TestServices(Dialogs, library ? library : &Library, &Random));
+        TServices services = TestServices(Dialogs, library ? library : &Library, &Random);
+        services.Reader = std::move(reader);
+        return std::make_unique<TNewGameForm>(services);
     }
 
     // The preview of a row whose picture loads.

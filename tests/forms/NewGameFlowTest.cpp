@@ -78,6 +78,8 @@ TEST_F(NewGameFlowTest, TheClosedDialogIsGoneBeforeThePictureIsRead) {
         auto& dialog = dynamic_cast<TNewGameForm&>(d);
         dialog.show();
         shown = &dialog;
+        // The start button waits for the chosen picture's preview.
+        WaitForPreviews();
         Click(dialog.BtnNewGame);
         Random.Log.push_back("closed");
         return ClosingResult(dialog);

@@ -3,6 +3,7 @@
 
 #include "NewGameFixture.h"
 
+#include "pictures/Preview.h"
 #include "support/Rasters.h"
 
 namespace {
@@ -38,6 +39,112 @@ TEST_F(NewGameDialogTest, ADrawnRowThatFailsIsReportedAndTheDialogOpensWithoutSt
         EXPECT_TRUE(Blank(form->PreviewSurface()));
         ExpectPanels(*form, "Собрано 30 %", "8", "6");
     }
+}
+
+// The drawn row's preview is read on the worker like every later one: while its read is held the
+// dialog is on the screen and answers the player, the wait cursor over the preview alone and the
+// start button disabled; the preview, or the error box, comes when the read ends.
+TEST_F(NewGameDialogTest, TheDialogIsOnTheScreenWhileTheDrawnRowIsRead) {
+    for (int row = kAB; row <= kThin; ++row) {
+        SCOPED_TRACE(row);
+        const bool loads = ErrorOf(row).isEmpty();
+        TReadGate gate;
+        const auto form = Opening(uint32_t(row), nullptr, gate.Reader());
+        // Made while its picture is still read.
+        ASSERT_TRUE(gate.WaitUntilHeld());
+        EXPECT_EQ(gate.TimedOut(), 0) << "the dialog waited for its picture";
+        EXPECT_EQ(form->LstBoxFiles->currentRow(), row);
+        EXPECT_TRUE(form->PreviewPending());
+        EXPECT_FALSE(form->BtnNewGame->isEnabled());
+        EXPECT_TRUE(Blank(form->PreviewSurface()));
+        ExpectPanels(*form, "Собрано 30 %", "8", "6");
+        EXPECT_TRUE(WaitCursorOverThePreviewOnly(*form));
+
+        int paints = 0;
+        TEventRecorder recorder(form.get(),
+                                [&](QEvent* e) { paints += e->type() == QEvent::Paint; });
+        ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000)) << "not painted";
+        form->TrBarColCount->setFocus();
+        QTest::keyClick(form->TrBarColCount, Qt::Key_Right);
+        EXPECT_EQ(form->PnlColCount->Caption(), QStringLiteral("9"));
+        EXPECT_EQ(gate.Held(), 1) << "the read was not held meanwhile";
+        EXPECT_TRUE(Dialogs.Messages.empty());
+        EXPECT_FALSE(form->BtnNewGame->isEnabled());
+
+        std::vector<bool> arrowAtBox;
+        Dialogs.OnMessage = [&](const TShownMessage&) {
+            arrowAtBox.push_back(bool(NoWaitCursor(*form)));
+        };
+        gate.Release();
+        WaitForPreviews();
+        Dialogs.OnMessage = nullptr;
+        EXPECT_FALSE(form->PreviewPending());
+        EXPECT_EQ(form->BtnNewGame->isEnabled(), loads);
+        if (loads) {
+            EXPECT_TRUE(ShowsRow(*form, row));
+            EXPECT_TRUE(Dialogs.Messages.empty());
+        } else {
+            ExpectOneErrorBox(ErrorOf(row));
+            EXPECT_EQ(arrowAtBox, std::vector<bool>{true}) << "the box inherits the wait cursor";
+            EXPECT_TRUE(Blank(form->PreviewSurface()));
+        }
+        EXPECT_TRUE(NoWaitCursor(*form));
+        EXPECT_EQ(form->TrBarColCount->value(), 9);
+    }
+}
+
+// The drawn row's preview is the one the same read on the GUI thread makes: the file at full
+// size at a ratio of 1, fitted to the preview's area and centred on the button face.
+TEST_F(NewGameDialogTest, TheDrawnRowsPreviewIsTheOneADirectReadMakes) {
+    TJpegWriteOptions progressive;
+    progressive.Progressive = true;
+    const std::string photo =
+        Dir.Write("photo.jpg", EncodeJpeg(DetailPicture(1600, 1200), progressive));
+    TTestLibrary library({photo});
+    const auto form = Open(0, &library);
+    ASSERT_TRUE(form->BtnNewGame->isEnabled());
+    const TDeviceArea area = form->ImgPreview->ShownArea();
+    TFastDIB preview, expected;
+    ReadPreview(photo, area, preview);
+    DrawPreviewSurface(expected, area, preview, clBtnFace);
+    EXPECT_TRUE(SameSurface(form->PreviewSurface(), expected));
+}
+
+// A dialog closed or freed before its drawn row's read ends shows nothing of that read: no
+// preview, no error box, no start button; the wait cursor goes with the close.
+TEST_F(NewGameDialogTest, ADialogClosedBeforeTheDrawnRowIsReadShowsNothingOfIt) {
+    const struct {
+        const char* Name;
+        std::function<void(std::unique_ptr<TNewGameForm>&)> Close;
+    } closings[] = {
+        {"Отмена", [](auto& form) { QTest::mouseClick(form->BtnCancel, Qt::LeftButton); }},
+        {"the close box", [](auto& form) { form->close(); }},
+        {"the dialog freed", [](auto& form) { form.reset(); }},
+    };
+    for (const auto& closing : closings)
+        for (int row : {kSmall, kBroken}) {
+            SCOPED_TRACE(std::string(closing.Name) + ", row " + std::to_string(row));
+            TReadGate gate;
+            auto form = Opening(uint32_t(row), nullptr, gate.Reader());
+            ASSERT_NO_FATAL_FAILURE(ShowActive(*form));
+            ASSERT_TRUE(gate.WaitUntilHeld());
+            closing.Close(form);
+            if (form) {
+                EXPECT_FALSE(form->isVisible());
+                EXPECT_TRUE(NoWaitCursor(*form));
+            }
+            gate.Release();
+            WaitForPreviews();
+            EXPECT_TRUE(Dialogs.Messages.empty());
+            Dialogs.Messages.clear();
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            if (form) {
+                EXPECT_TRUE(Blank(form->PreviewSurface()));
+                EXPECT_FALSE(form->BtnNewGame->isEnabled());
+                EXPECT_FALSE(form->PreviewPending());
+            }
+        }
 }
 
 TEST_F(NewGameDialogTest, TheListShowsDisplayNamesInLibraryOrder) {
@@ -291,8 +398,7 @@ TEST(NewGameWorker, TheListAnswersWhileABigPictureIsRead) {
     ASSERT_EQ(list->currentRow(), 0);
     EXPECT_TRUE(form.PreviewPending());
     EXPECT_FALSE(form.BtnNewGame->isEnabled()) << "the start button waits for the preview";
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_TRUE(WaitCursorOverThePreviewOnly(form));
 
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(list->currentRow(), 2);
@@ -308,7 +414,7 @@ TEST(NewGameWorker, TheListAnswersWhileABigPictureIsRead) {
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_TRUE(ShowsAt(form.PreviewSurface(), small, 24, 30)) << "the photo's stale preview shows";
     EXPECT_TRUE(form.BtnNewGame->isEnabled());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(NoWaitCursor(form));
 
     // A file that is gone, left at once: its error is stale too.
     QTest::keyClick(list, Qt::Key_Up);

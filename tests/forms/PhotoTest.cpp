@@ -225,23 +225,45 @@ TEST_F(PhotoTest, TheWaitCursorShowsWhileAPictureIsReadAndDrawn) {
     QTest::mouseClick(form.SBtnSmallWnd, Qt::LeftButton);
     EXPECT_TRUE(NoWaitCursor());
 
-    // The new-game dialog's preview and the open-picture dialog's pane.
+    // The new-game dialog's preview and the open-picture dialog's pane are read on a worker while
+    // their dialog answers the player: the wait cursor shows over the preview alone while the
+    // read is held, and goes when it ends.
+    const auto waitOverThePreviewOnly = [](const QWidget& dialog, const QWidget& preview) {
+        EXPECT_EQ(preview.cursor().shape(), Qt::WaitCursor);
+        EXPECT_EQ(dialog.cursor().shape(), Qt::ArrowCursor);
+        EXPECT_TRUE(NoWaitCursor()) << "a cursor is laid over the whole application";
+    };
     {
-        TNewGameForm dialog(services);
+        TReadGate gate;
+        TServices held = services;
+        held.Reader = gate.Reader(services.Reader);
+        TNewGameForm dialog(held);
         dialog.show();
-        ClickFirstRow(dialog);
+        ASSERT_TRUE(gate.WaitUntilHeld());
+        waitOverThePreviewOnly(dialog, *dialog.ImgPreview);
+        gate.Release();
+        WaitForPreviews();
+        EXPECT_EQ(dialog.ImgPreview->cursor().shape(), Qt::ArrowCursor);
         EXPECT_TRUE(NoWaitCursor());
     }
     {
-        TOpenPictureDialog dialog(services);
+        TReadGate gate;
+        TServices held = services;
+        held.Reader = gate.Reader(services.Reader);
+        TOpenPictureDialog dialog(held);
         emit dialog.currentChanged(QString::fromStdString(Photo));
+        ASSERT_TRUE(gate.WaitUntilHeld());
+        waitOverThePreviewOnly(dialog, *dialog.PreviewImage());
+        gate.Release();
         WaitForPreviews();
+        EXPECT_EQ(dialog.PreviewImage()->cursor().shape(), Qt::ArrowCursor);
         EXPECT_TRUE(NoWaitCursor());
     }
-    // The first game, the small window, the dialog's preview and the pane each read the picture,
-    // every time under the wait cursor.
+    // The first game, the small window, the dialog's preview and the pane each read the picture:
+    // the window's two on the GUI thread under the wait cursor laid over the application, the
+    // dialogs' two on the worker with the application's cursor left alone.
     const std::lock_guard<std::mutex> guard(lock);
-    EXPECT_EQ(atRead, std::vector<int>(4, int(Qt::WaitCursor)));
+    EXPECT_EQ(atRead, (std::vector<int>{int(Qt::WaitCursor), int(Qt::WaitCursor), -1, -1}));
 }
 
 TEST_F(PhotoTest, AnErrorBoxNeverInheritsTheWaitCursor) {
@@ -255,9 +277,16 @@ TEST_F(PhotoTest, AnErrorBoxNeverInheritsTheWaitCursor) {
     EXPECT_EQ(cursorAtBox, std::vector<bool>{true}) << "the box shows the arrow";
     EXPECT_TRUE(NoWaitCursor());
 
-    // A failing preview in the new-game dialog leaves no wait cursor either.
+    // A failing preview in the new-game dialog leaves no wait cursor either, over its preview
+    // neither; its box comes when the read ends.
     TNewGameForm dialog(TestServices(Dialogs, &library));
+    cursorAtBox.clear();
+    Dialogs.OnMessage = [&](const TShownMessage&) {
+        cursorAtBox.push_back(NoWaitCursor() &&
+                              dialog.ImgPreview->cursor().shape() == Qt::ArrowCursor);
+    };
     dialog.show();
     ClickFirstRow(dialog);
+    EXPECT_EQ(cursorAtBox, std::vector<bool>{true});
     EXPECT_TRUE(NoWaitCursor());
 }

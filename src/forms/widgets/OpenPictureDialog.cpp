@@ -159,7 +159,7 @@ TOpenPictureDialog::TOpenPictureDialog(TServices services, QWidget* parent)
       FPane(new TBevelPanel(this, TBevel::Lowered, TBevel::None)),
       FPreview(new TImageControl(FPane)),
       // The chosen file is read on a worker thread, so that the file list answers meanwhile.
-      FLoader(new TPreviewLoader(this, FServices.Reader, [this](TPreviewResult& result) {
+      FLoader(new TPreviewLoader(this, FPreview, FServices.Reader, [this](TPreviewResult& result) {
           Guarded(*FServices.Dialogs, this, [&] { ShowReadPreview(result); });
       })) {
     // Qt's own dialog, so that the preview can stand beside the file list.
