@@ -56,15 +56,17 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
         table.Times("BM_FitPicture" + a, "BM_RawJpegDecode" + a,
                     mp == 24 ? TGoal{"< 0.05", 0.05, true} : TGoal{});
     }
-    // A new game's picture work: above a ratio of 1 the file is decoded only at the size the
-    // board shows.
-    for (int ratio : {1, 2})
-        for (int mp : kPictureSizes) {
+    // A new game's picture work: the file is decoded only as large as the board shows it, at a
+    // ratio of 1 as at 2 (rows side by side).
+    for (int mp : kPictureSizes)
+        for (int ratio : {1, 2}) {
             const std::string a = "/" + std::to_string(mp);
             const std::string figure = "BM_NewGamePicture" + a + "/" + std::to_string(ratio);
             table.Times(figure, "BM_RawJpegDecode" + a,
                         mp == 1                 ? TGoal{}
-                        : ratio == 1 || mp == 6 ? TGoal{"<= 1.3", 1.3}
+                        : ratio == 1 && mp == 6 ? TGoal{"<= 1.0", 1.0}
+                        : ratio == 1            ? TGoal{"<= 0.75", 0.75}
+                        : mp == 6               ? TGoal{"<= 1.3", 1.3}
                                                 : TGoal{"<= 1.0", 1.0});
         }
     for (const char* ratio : {"/1", "/2"})
@@ -78,10 +80,13 @@ void PrintTable(const TTableReporter& reporter, bool withPeak, bool cpuTime,
                     mp == 24 ? TGoal{"<= 0.4", 0.4} : TGoal{});
     }
     table.Times("BM_PanePreview_Progressive/48", "BM_RawJpegDecode_Progressive/48");
-    // The floor of those previews: libjpeg alone decoding an eighth of each side.
-    for (const char* mp : {"/24", "/48"})
-        table.Times(std::string("BM_RawJpegDecode_Eighth") + mp,
-                    std::string("BM_RawJpegDecode") + mp);
+    // The floor of those previews and of the board's reduced reads: libjpeg alone decoding an
+    // eighth, a quarter or a half of each side.
+    for (int mp : {6, 24, 48})
+        for (int eighths : {1, 2, 4})
+            table.Times("BM_RawJpegDecode_Scaled/" + std::to_string(mp) + "/" +
+                            std::to_string(eighths),
+                        "BM_RawJpegDecode/" + std::to_string(mp));
     for (int ratio : {1, 2})
         for (int mp : {6, 24, 48}) {
             const std::string a = "/" + std::to_string(mp);

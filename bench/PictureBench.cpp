@@ -56,9 +56,10 @@ void BM_RawJpegDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_RawJpegDecode)->Apply(PictureArgs);
 
-// The floor of a reduced decode: libjpeg alone at an eighth of each side, as the previews of a
-// big photo decode it (every coefficient is still read; only the inverse DCT shrinks).
-void BM_RawJpegDecode_Eighth(benchmark::State& state) {
+// The floor of a reduced decode: libjpeg alone at an eighth, a quarter or a half of each side (the
+// second argument in eighths), as the board and the previews of a big photo decode it (every
+// coefficient is still read; only the inverse DCT shrinks).
+void BM_RawJpegDecode_Scaled(benchmark::State& state) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)));
     std::vector<uint8_t> buffer;
     for (auto _ : state) {
@@ -67,7 +68,7 @@ void BM_RawJpegDecode_Eighth(benchmark::State& state) {
             state.SkipWithError("libjpeg failed");
             return;
         }
-        jpeg.Info().scale_num = 1;
+        jpeg.Info().scale_num = unsigned(state.range(1));
         jpeg.Info().scale_denom = 8;
         if (!jpeg.Start()) {
             state.SkipWithError("libjpeg failed");
@@ -85,7 +86,9 @@ void BM_RawJpegDecode_Eighth(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.data());
     }
 }
-BENCHMARK(BM_RawJpegDecode_Eighth)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawJpegDecode_Scaled)
+    ->ArgsProduct({{6, 24, 48}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RawJpegDecode_Progressive(benchmark::State& state) {
     RawJpegDecode(state, BenchPicture(int(state.range(0)), true));
@@ -199,13 +202,12 @@ void BM_FitPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_FitPicture)->Apply(PictureArgs)->MinTime(0.2);
 
-// The picture work of a new game at device pixel ratio 1 or 2 (the second argument): the file
-// read and decoded once, the board laid out from it (the fit to the board, above a ratio of 1 the
-// device picture, the paint) and the preview fitted and drawn. At a ratio of 1 the preview is
-// fitted from the picture at full size before the layout; above 1 the game shrinks it smoothly
-// from the device picture after the layout. Rule Bilinear times the work as it was before the
-// smooth shrink, in the same run: device picture and preview by the bilinear rule, the preview
-// from the picture at full size.
+// The picture work of a new game at device pixel ratio 1 or 2 (the second argument), as the main
+// window does it: the file read once, only as large as the board shows it, the board laid out
+// from it (the board's picture made, the paint) and the preview fitted from the board's picture
+// and drawn. Rule Bilinear times the work as it was before the smooth shrink, in the same run:
+// the picture read at full size, device picture and preview by the bilinear rule, the preview
+// from the picture as read.
 void NewGamePicture(benchmark::State& state, TResampling rule) {
     NewGamePictureWork(state, BenchPicture(int(state.range(0))).JpegFile, rule);
 }
@@ -386,10 +388,7 @@ void NewGamePictureWork(benchmark::State& state, const std::string& jpegFile, TR
             dib.Set(std::move(loaded));
         }
         const int width = dib.FileWidth(), height = dib.FileHeight();
-        if (ratio == 1.0) {
-            FitPreview(width, height, dib.AsRead(), previewArea, preview);
-            view.LayoutBoard(false);
-        } else if (rule == TResampling::Smooth) {
+        if (rule == TResampling::Smooth) {
             view.LayoutBoard(false);
             FitPreview(width, height, view.DrawnPicture(), previewArea, preview);
         } else {

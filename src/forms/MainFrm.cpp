@@ -388,14 +388,16 @@ TMainForm::TPreparedPreview TMainForm::PreparePreview(int width, int height,
 }
 
 void TMainForm::LayoutBoardAndPreview() {
-    // The file is read once, only as large as the board shows it. At a ratio of 1 the preview is
-    // fitted from the picture as read before the layout takes it; above 1 from the board's device
-    // picture, which holds all the detail the smaller preview can show (the preview's box lies
-    // within the board's) and costs a fraction of another pass over the picture. Either way it is
-    // shown (or its error raised) after the layout, as if read anew.
+    // The file is read once, only as large as the board shows it. The preview is fitted from what
+    // the layout makes of it (the fitted picture at a ratio of 1, the device picture above it),
+    // which holds all the detail the smaller preview can show (the preview's box lies within the
+    // board's) and costs a fraction of another pass over the picture as read; a picture that the
+    // preview shrinks by 2 or less fits the board as it is, so its preview is fitted from its own
+    // pixels. Only a preview drawn at a higher ratio than the board takes the picture as read,
+    // before the layout. Either way it is shown (or its error raised) after the layout, as if read
+    // anew.
     const int width = FPictureDib.FileWidth(), height = FPictureDib.FileHeight();
-    const bool fromDevice =
-        !FBoard.IsEmpty() && ImgPreview->ShownArea().Ratio > 1.0 && FView.Ratio() > 1.0;
+    const bool fromDevice = !FBoard.IsEmpty() && ImgPreview->ShownArea().Ratio <= FView.Ratio();
     TPreparedPreview preview;
     if (!fromDevice)
         preview = PreparePreview(width, height, FPictureDib.AsRead());

@@ -47,11 +47,10 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
                WrongPixels(shot, corner, {at.x() - 1, at.y() + 2, at.x(), at.y() + 3}, nullptr, 0,
                            0, background);
     };
-    // The main window's preview comes from the board's device picture above a ratio of 1, the
-    // dialogs' from the picture at full size.
+    // The main window's preview comes from the board's picture (fitted at a ratio of 1, made at
+    // the device size above it), the dialogs' from the picture at full size.
     const TFastDIB board = ExpectedBoardPicture();
-    EXPECT_EQ(
-        wrongPreviewPixels(*Form, *Form->ImgPreview, clQdrWindow, Ratio > 1 ? &board : nullptr), 0);
+    EXPECT_EQ(wrongPreviewPixels(*Form, *Form->ImgPreview, clQdrWindow, &board), 0);
 
     // The new-game dialog's preview, on the button face.
     const int row = Library.Add(File);
