@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-int ReducedEighths(int fullWidth, int fullHeight, int madeWidth, int madeHeight, double margin) {
+int ReducedEighths(int fullWidth, int fullHeight, int madeWidth, int madeHeight,
+                   const TReadMargin& margin) {
     for (int eighths = 1; eighths < 8; eighths *= 2) {
-        const double needed = eighths < 4 ? 1.5 * margin : margin;
+        const double needed = eighths == 1   ? margin.Eighth
+                              : eighths == 2 ? margin.Quarter
+                                             : margin.Half;
         if ((int64_t(fullWidth) * eighths + 7) / 8 >= needed * madeWidth &&
             (int64_t(fullHeight) * eighths + 7) / 8 >= needed * madeHeight)
             return eighths;
@@ -15,8 +18,9 @@ int ReducedEighths(int fullWidth, int fullHeight, int madeWidth, int madeHeight,
     return 8;
 }
 
-void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize, double margin,
-                        TDecodedPicture& dib, int& width, int& height, TDecodedRows* rows) {
+void LoadReducedPicture(const std::string& fileName, const TShownSize& shownSize,
+                        const TReadMargin& margin, TDecodedPicture& dib, int& width, int& height,
+                        TDecodedRows* rows) {
     int fullWidth = 0, fullHeight = 0;
     const TJpegWantedSize wanted = [&](int w, int h) {
         fullWidth = w;

@@ -217,39 +217,41 @@ TFastDIB PreviewFromFull(const std::string& file, const TDeviceArea& area) {
 
 // --- The reduced size asked of libjpeg ---
 
-// The smallest of 1/8, 1/4 and 1/2 that holds the margin times the picture made of it (the
-// eighth and the quarter half as much again), or full size.
+// The smallest of 1/8, 1/4 and 1/2 that holds its margin times the picture made of it, or full
+// size: the margins of the board and of the previews.
 TEST(ReducedJpeg, TheSmallestEighthsThatHoldThePictureMadeWithItsMargin) {
     const struct {
         const char* Name;
         int MadeWidth, MadeHeight;
-        double Margin;
+        const TReadMargin* Margin;
         int Eighths;
     } cases[] = {
         // A picture of 3200 x 2400: an eighth is 400 x 300, a quarter 800 x 600, a half 1600 x
         // 1200.
-        {"an eighth holds half as much again", 266, 200, 1.0, 1},
-        {"an eighth less than half as much again: a quarter", 267, 200, 1.0, 2},
-        {"the height decides", 10, 201, 1.0, 2},
-        {"a quarter holds half as much again", 533, 400, 1.0, 2},
-        {"a quarter less than half as much again: a half", 534, 400, 1.0, 4},
-        {"one pixel more than a quarter: a half", 801, 600, 1.0, 4},
-        {"a half", 1600, 1200, 1.0, 4},
-        {"just above a half: full size, no other eighths", 1601, 1200, 1.0, 8},
-        {"larger than the picture: full size", 4000, 3000, 1.0, 8},
-        {"an eighth with a margin", 190, 142, 1.4, 1},
-        {"just beyond it: a quarter", 191, 142, 1.4, 2},
-        {"a quarter with a margin", 380, 285, 1.4, 2},
-        {"just beyond it: a half", 381, 285, 1.4, 4},
-        {"a half with a margin", 1142, 857, 1.4, 4},
-        {"just beyond it: full size", 1143, 857, 1.4, 8},
+        {"the board: an eighth holds 2.1 times", 190, 142, &kBoardReadMargin, 1},
+        {"just beyond it: a quarter", 191, 142, &kBoardReadMargin, 2},
+        {"the height decides", 10, 143, &kBoardReadMargin, 2},
+        {"a quarter holds 2.1 times", 380, 285, &kBoardReadMargin, 2},
+        {"just beyond it: a half", 381, 285, &kBoardReadMargin, 4},
+        {"a half holds 1.4 times", 1142, 857, &kBoardReadMargin, 4},
+        {"just beyond it: full size, no other eighths", 1143, 857, &kBoardReadMargin, 8},
+        {"larger than the picture: full size", 4000, 3000, &kBoardReadMargin, 8},
+        {"a preview: an eighth holds twice", 200, 150, &kPreviewReadMargin, 1},
+        {"just beyond it: a quarter", 201, 150, &kPreviewReadMargin, 2},
+        {"a quarter holds three times", 266, 200, &kPreviewReadMargin, 2},
+        {"just beyond it: a half", 267, 200, &kPreviewReadMargin, 4},
+        {"a half holds twice", 800, 600, &kPreviewReadMargin, 4},
+        {"just beyond it: full size", 801, 600, &kPreviewReadMargin, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ReducedEighths(3200, 2400, c.MadeWidth, c.MadeHeight, c.Margin), c.Eighths);
+        EXPECT_EQ(ReducedEighths(3200, 2400, c.MadeWidth, c.MadeHeight, *c.Margin), c.Eighths);
     }
-    // A side that does not divide by 8 is rounded up, as libjpeg rounds it: 401 x 301.
-    EXPECT_EQ(ReducedEighths(3201, 2401, 267, 200, 1.0), 1);
+    // A side that does not divide by 8 is rounded up, as libjpeg rounds it: 401 x 301, 400 x 300
+    // and 399 x 299.
+    EXPECT_EQ(ReducedEighths(3201, 2401, 200, 150, kPreviewReadMargin), 1);
+    EXPECT_EQ(ReducedEighths(3200, 2400, 200, 150, kPreviewReadMargin), 1);
+    EXPECT_EQ(ReducedEighths(3192, 2392, 200, 150, kPreviewReadMargin), 2);
 }
 
 // The reader decodes at the eighths it is told, upright, whatever it is told otherwise.
