@@ -3,6 +3,10 @@
 // the placing of a window on the suite's screen of a given ratio.
 
 #include "forms/Dialogs.h"
+#include "forms/Screen.h"
+#include "forms/Services.h"
+#include "pictures/PictureList.h"
+#include "support/ScriptedRandom.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,6 +18,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
 // Answers nothing and shows nothing; a message during the benchmark spoils it.
 class TSilentDialogs : public TDialogs {
@@ -51,3 +56,24 @@ inline bool PlaceOnScreenOfRatio(QWidget& window, double ratio) {
         }
     return false;
 }
+
+// The services of a window of the benchmarks over one picture: dialogs that show nothing, a
+// scripted random source, a library of that picture alone and a screen of 1280 x 1024 to lay the
+// window out for (the offscreen platform's own is small).
+struct TBenchServices {
+    explicit TBenchServices(const std::string& file) {
+        Pictures.Add(file);
+        Services.Random = &Random;
+        Services.Dialogs = &Dialogs;
+        Services.Pictures = &Pictures;
+        Services.Screen = &Screen;
+    }
+    TBenchServices(const TBenchServices&) = delete;
+    TBenchServices& operator=(const TBenchServices&) = delete;
+
+    TSilentDialogs Dialogs;
+    TScriptedRandom Random{{}, 2024};
+    TPictureList Pictures;
+    const TScreenOfSize Screen{QSize(1280, 1024)};
+    TServices Services;
+};

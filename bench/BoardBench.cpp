@@ -104,18 +104,10 @@ BENCHMARK(BM_CopyBoardArea)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_DragMove(benchmark::State& state) {
     const double ratio = double(state.range(0));
-    TSilentDialogs dialogs;
-    TScriptedRandom random({}, 2024);
     const std::string file = BenchPicture(kBoardPictureMegapixels).JpegFile;
-    TPictureList pictures;
-    pictures.Add(file);
-    // The screen the window is laid out for; the offscreen platform's own is small.
-    const TScreenOfSize screen(QSize(1280, 1024));
-    TServices services;
-    services.Random = &random;
-    services.Dialogs = &dialogs;
-    services.Pictures = &pictures;
-    services.Screen = &screen;
+    TBenchServices bench(file);
+    const TServices& services = bench.Services;
+    TSilentDialogs& dialogs = bench.Dialogs;
     {
         TMainForm form(services);
         PlaceOnScreenOfRatio(form, ratio);

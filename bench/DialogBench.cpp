@@ -70,16 +70,9 @@ bool OpenDialog(const TServices& services, TDialogMoment moment, double& seconds
 
 void NewGameDialog(benchmark::State& state, TDialogMoment moment) {
     const TBenchPicture& picture = BenchPicture(int(state.range(0)), true);
-    TSilentDialogs dialogs;
-    TScriptedRandom random({}, 2024);
-    TPictureList pictures;
-    pictures.Add(picture.JpegFile);
-    const TScreenOfSize screen(QSize(1280, 1024));
-    TServices services;
-    services.Random = &random;
-    services.Dialogs = &dialogs;
-    services.Pictures = &pictures;
-    services.Screen = &screen;
+    TBenchServices bench(picture.JpegFile);
+    const TServices& services = bench.Services;
+    TSilentDialogs& dialogs = bench.Dialogs;
     // One opening first, untimed: the worker thread, the fonts and the file's pages are ready.
     double seconds = 0;
     OpenDialog(services, moment, seconds);

@@ -24,6 +24,16 @@ TDevicePictureStream::TPlanner TwoByTwo() {
     };
 }
 
+// The picture the plan makes of full, shrunk at once.
+TFastDIB ShrunkTwoByTwo(const TFastDIB& full) {
+    TFastDIB expected;
+    expected.SetSize(24, 18, 24);
+    TDevicePictureStream::TPlan plan;
+    TwoByTwo()(full, plan);
+    ShrinkPartsSmoothly(full, expected, plan.Columns, plan.Rows);
+    return expected;
+}
+
 TFastDIB Stripes() {
     TFastDIB dib;
     dib.SetSize(40, 30, 24);
@@ -48,13 +58,9 @@ TEST(DevicePictureStream, RowsToldAsTheyComeGiveTheShrunkPicture) {
         stream.RowsDone(y + 2);
     }
     stream.End(true);
-    TFastDIB made, expected;
+    TFastDIB made;
     ASSERT_TRUE(stream.Take(made));
-    expected.SetSize(24, 18, 24);
-    TDevicePictureStream::TPlan plan;
-    TwoByTwo()(full, plan);
-    ShrinkPartsSmoothly(full, expected, plan.Columns, plan.Rows);
-    EXPECT_TRUE(SameRaster(made, expected));
+    EXPECT_TRUE(SameRaster(made, ShrunkTwoByTwo(full)));
 }
 
 // The shrink holds a share in the pixels it reads: the picture handed on to another holder and
@@ -75,13 +81,9 @@ TEST(DevicePictureStream, ThePixelsStayWithTheShrinkWhoeverHoldsThePicture) {
     foreign.Fill(clRed);
     stream.RowsDone(30);
     stream.End(true);
-    TFastDIB made, expected;
+    TFastDIB made;
     ASSERT_TRUE(stream.Take(made));
-    expected.SetSize(24, 18, 24);
-    TDevicePictureStream::TPlan plan;
-    TwoByTwo()(full, plan);
-    ShrinkPartsSmoothly(full, expected, plan.Columns, plan.Rows);
-    EXPECT_TRUE(SameRaster(made, expected));
+    EXPECT_TRUE(SameRaster(made, ShrunkTwoByTwo(full)));
 }
 
 // A decode that fails part way stops the shrink, which waits for rows that will not come: the end

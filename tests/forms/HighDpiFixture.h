@@ -89,6 +89,14 @@ inline TFastDIB ExpectedPreview(const TFastDIB& full, int width, int height, dou
 
 class HighDpiTest : public TMainFormTest {
   public:
+    // A screen of another ratio than the test's, or none when every screen has it.
+    QScreen* OtherScreen() const {
+        for (QScreen* screen : QGuiApplication::screens())
+            if (std::abs(screen->devicePixelRatio() - Ratio) > 0.01)
+                return screen;
+        return nullptr;
+    }
+
     void SetUp() override {
         MakeScaledForm(Form, Ratio);
         if (HasFatalFailure())

@@ -113,10 +113,7 @@ TEST_F(HighDpiTest, ThePreviewsShowThePictureFittedToTheirDeviceSize) {
 // Needs two screens of different ratios: ctest gives the offscreen platform a configuration
 // file with two (see CMakeLists.txt); with one screen there is nothing to move to.
 TEST_F(HighDpiTest, AWindowMovedToAScreenOfAnotherRatioIsDrawnAgain) {
-    QScreen* other = nullptr;
-    for (QScreen* screen : QGuiApplication::screens())
-        if (std::abs(screen->devicePixelRatio() - Ratio) > 0.01)
-            other = screen;
+    QScreen* const other = OtherScreen();
     if (!other)
         GTEST_SKIP() << "every screen has the ratio " << Ratio;
     StartOn(DetailPicture(1800, 1350), "detail.bmp");
@@ -165,10 +162,7 @@ TEST_F(HighDpiTest, AWindowMovedToAScreenOfAnotherRatioIsDrawnAgain) {
 // read was asked for at the old ratio, so the row is read again, and the preview that shows is the
 // one of the new ratio.
 TEST_F(HighDpiTest, ADialogMovedWhileItsDrawnRowIsReadShowsThePreviewOfItsNewScreen) {
-    QScreen* other = nullptr;
-    for (QScreen* screen : QGuiApplication::screens())
-        if (std::abs(screen->devicePixelRatio() - Ratio) > 0.01)
-            other = screen;
+    QScreen* const other = OtherScreen();
     if (!other)
         GTEST_SKIP() << "every screen has the ratio " << Ratio;
     File = Dir.Write("detail.bmp", EncodeBmp(DetailPicture(1350, 1800)));
