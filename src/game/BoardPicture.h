@@ -29,7 +29,6 @@ struct TBoardShown {
     // The layout of a picture of width x height pixels (LayOutBoard, with its errors).
     TLogicalBoard Layout(int width, int height) const;
     bool operator==(const TBoardShown& other) const;
-    bool operator!=(const TBoardShown& other) const { return !(*this == other); }
 };
 
 class TBoardPicture {

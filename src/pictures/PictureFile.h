@@ -7,8 +7,6 @@
 
 #include <string>
 
-class TDecodedRows;
-
 // Set once at start from the depth of the primary screen: with 8 bits per pixel or fewer every
 // JPEG file is quantised to 236 colours. Program-wide, since the decoders read it wherever they
 // run, the preview workers included.
